@@ -1,0 +1,96 @@
+# The plug-in is split in two static libraries so that JUCE is compiled exactly
+# once per build:
+#   Tarvolo       - JUCE's "shared code" target made by juce_add_plugin. It holds
+#                   only the JUCE modules (and VST3 hosting, which the host-level
+#                   tests use). The VST3 and Standalone wrappers link it.
+#   tarvolo_core  - all of our own code (engine, shared, editor, presets). It is
+#                   compiled against the same JUCE configuration and linked by the
+#                   wrappers and by every test executable.
+# The sanitized test build recompiles only tarvolo_core's sources.
+
+juce_add_plugin(Tarvolo
+    PRODUCT_NAME "T596 Tarvolo"
+    PLUGIN_NAME "T596 Tarvolo"
+    COMPANY_NAME "Corvane"
+    COMPANY_WEBSITE "https://corvane.example"
+    BUNDLE_ID "com.corvane.t596tarvolo"
+    PLUGIN_MANUFACTURER_CODE Crvn
+    PLUGIN_CODE T596
+    DESCRIPTION "EQ and saturation"
+    FORMATS VST3 Standalone
+    VST3_CATEGORIES Fx EQ
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    COPY_PLUGIN_AFTER_BUILD TRUE
+    VST3_COPY_DIR "$ENV{HOME}/.vst3")
+
+# JUCE configuration shared by JUCE's own sources and ours. PUBLIC so that
+# tarvolo_core and the tests see exactly the same class layouts.
+target_compile_definitions(Tarvolo PUBLIC
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+    JUCE_MODAL_LOOPS_PERMITTED=0)
+
+target_link_libraries(Tarvolo
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_audio_processors
+        juce::juce_dsp
+        juce::juce_gui_extra
+    PUBLIC
+        juce::juce_recommended_config_flags)
+
+# Debian's JUCE uses the system image and compression libraries.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(TARVOLO_SYSLIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib freetype2)
+target_link_libraries(Tarvolo PUBLIC PkgConfig::TARVOLO_SYSLIBS)
+
+file(GLOB_RECURSE TARVOLO_CORE_SOURCES CONFIGURE_DEPENDS
+    "${CMAKE_SOURCE_DIR}/engine/*.cpp"
+    "${CMAKE_SOURCE_DIR}/shared/*.cpp"
+    "${CMAKE_SOURCE_DIR}/editor/*.cpp"
+    "${CMAKE_SOURCE_DIR}/presets/*.cpp")
+# Windows-only platform code is built by the Windows toolchain only.
+list(FILTER TARVOLO_CORE_SOURCES EXCLUDE REGEX ".*_windows\\.cpp$")
+
+set(TARVOLO_WARNINGS -Wall -Wextra)
+
+# Adds our own code, compiled against Tarvolo's JUCE configuration, as a static library.
+function(tarvolo_add_core_library name)
+    add_library(${name} STATIC ${TARVOLO_CORE_SOURCES})
+    target_include_directories(${name} PUBLIC
+        "${CMAKE_SOURCE_DIR}"
+        $<TARGET_PROPERTY:Tarvolo,INCLUDE_DIRECTORIES>)
+    # Tarvolo's own definitions include the per-wrapper JucePlugin_Build_* flags,
+    # so they stay private: the wrappers set their own.
+    target_compile_definitions(${name}
+        PRIVATE $<TARGET_PROPERTY:Tarvolo,COMPILE_DEFINITIONS>
+        PUBLIC JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1)
+    target_compile_options(${name} PRIVATE ${TARVOLO_WARNINGS})
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE TRUE
+        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN TRUE)
+    target_link_libraries(${name} PUBLIC Tarvolo)
+    if(TARGET TarvoloArt)
+        target_link_libraries(${name} PUBLIC TarvoloArt)
+    endif()
+endfunction()
+
+if(EXISTS "${CMAKE_SOURCE_DIR}/resources/CMakeLists.txt")
+    add_subdirectory(resources)
+endif()
+
+tarvolo_add_core_library(tarvolo_core)
+
+target_link_libraries(Tarvolo_VST3 PRIVATE tarvolo_core)
+target_link_libraries(Tarvolo_Standalone PRIVATE tarvolo_core)

@@ -1,0 +1,226 @@
+#include "engine/PluginProcessor.h"
+
+#include "editor/PluginEditor.h"
+
+namespace
+{
+juce::String wrapperTypeName (juce::AudioProcessor::WrapperType type)
+{
+    switch (type)
+    {
+        case juce::AudioProcessor::wrapperType_Undefined: return "Undefined";
+        case juce::AudioProcessor::wrapperType_VST: return "VST";
+        case juce::AudioProcessor::wrapperType_VST3: return "VST3";
+        case juce::AudioProcessor::wrapperType_AudioUnit: return "AU";
+        case juce::AudioProcessor::wrapperType_AudioUnitv3: return "AUv3";
+        case juce::AudioProcessor::wrapperType_AAX: return "AAX";
+        case juce::AudioProcessor::wrapperType_Standalone: return "Standalone";
+        case juce::AudioProcessor::wrapperType_Unity: return "Unity";
+        case juce::AudioProcessor::wrapperType_LV2: return "LV2";
+    }
+    return "Undefined";
+}
+} // namespace
+
+PluginProcessor::PluginProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      subProcessors { SubProcessor (0, sampleRateContext), SubProcessor (1, sampleRateContext) },
+      valueTreeState (*this, &undoManager, juce::Identifier (productCode), createParameterLayout())
+{
+    refreshHostInfo();
+
+    for (const auto& id : listenedParameterIds)
+        valueTreeState.addParameterListener (id, this);
+
+    setProcessingPrecision (doublePrecision);
+}
+
+PluginProcessor::~PluginProcessor()
+{
+    stopTimer (0);
+    for (const auto& id : listenedParameterIds)
+        valueTreeState.removeParameterListener (id, this);
+}
+
+const juce::String PluginProcessor::getName() const { return productName; }
+
+void PluginProcessor::refreshHostInfo()
+{
+    hostFormatName = wrapperTypeName (wrapperType);
+    osName = juce::SystemStats::getOperatingSystemName();
+}
+
+void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    currentSampleRate = sampleRate;
+    currentBlockSize = samplesPerBlock;
+    currentNumChannels = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
+
+    sampleRateContext.setSampleRate (sampleRate);
+
+    const auto blockSize = (juce::uint32) juce::jmax (1, samplesPerBlock);
+    subProcessors[0].prepare ({ sampleRate, blockSize, (juce::uint32) juce::jmax (0, currentNumChannels) });
+    reportLatencyIfChanged();
+    subProcessors[1].prepare ({ sampleRate, blockSize, 1 });
+
+    floatConversionBuffer.setSize (juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels(), 2),
+                                   (int) blockSize, false, true, false);
+
+    for (const auto& id : listenedParameterIds)
+        if (auto* value = valueTreeState.getRawParameterValue (id))
+            parameterChanged (id, value->load());
+}
+
+void PluginProcessor::releaseResources() {}
+
+void PluginProcessor::reportLatencyIfChanged()
+{
+    const int latency = subProcessors[0].latencySamples.load();
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+}
+
+void PluginProcessor::timerCallback (int timerID)
+{
+    if (timerID != 0)
+        return;
+
+    if (modifiedPending.exchange (false))
+    {
+        setSettingValue (1, cv_t596_reddotstate, settingsType);
+        presetModifiedMark = true;
+    }
+
+    reportLatencyIfChanged();
+}
+
+void PluginProcessor::processDoubleBlock (juce::AudioBuffer<double>& buffer) noexcept
+{
+    subProcessors[0].process (buffer);
+}
+
+void PluginProcessor::processThroughBypass (juce::AudioBuffer<double>& buffer) noexcept
+{
+    subProcessors[0].processBypassed (buffer);
+}
+
+void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    if (buffer.getNumSamples() > 0 && subProcessors[0].params.bypass.load() == 0.0f)
+        processDoubleBlock (buffer);
+    else
+        processThroughBypass (buffer);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    processThroughBypass (buffer);
+}
+
+// Converts a float block to double in slices of the prepared block size, so a
+// host that sends a longer block than announced still causes no allocation.
+template <typename Body>
+void PluginProcessor::processFloatThroughDouble (juce::AudioBuffer<float>& buffer, Body&& body) noexcept
+{
+    const int numChannels = juce::jmin (buffer.getNumChannels(), floatConversionBuffer.getNumChannels());
+    const int capacity = floatConversionBuffer.getNumSamples();
+    const int total = buffer.getNumSamples();
+
+    if (total == 0 || capacity == 0)
+    {
+        juce::AudioBuffer<double> empty (floatConversionBuffer.getArrayOfWritePointers(), numChannels, 0);
+        body (empty);
+        return;
+    }
+
+    for (int start = 0; start < total; start += capacity)
+    {
+        const int length = juce::jmin (capacity, total - start);
+        juce::AudioBuffer<double> slice (floatConversionBuffer.getArrayOfWritePointers(), numChannels, length);
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            const float* src = buffer.getReadPointer (ch, start);
+            double* dst = slice.getWritePointer (ch);
+            for (int n = 0; n < length; ++n)
+                dst[n] = (double) src[n];
+        }
+
+        body (slice);
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            const double* src = slice.getReadPointer (ch);
+            float* dst = buffer.getWritePointer (ch, start);
+            for (int n = 0; n < length; ++n)
+                dst[n] = (float) src[n];
+        }
+    }
+
+    for (int ch = numChannels; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, total);
+}
+
+void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const bool useChain = buffer.getNumSamples() > 0 && subProcessors[0].params.bypass.load() == 0.0f;
+    processFloatThroughDouble (buffer, [this, useChain] (juce::AudioBuffer<double>& block) {
+        if (useChain)
+            processDoubleBlock (block);
+        else
+            processThroughBypass (block);
+    });
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processFloatThroughDouble (buffer, [this] (juce::AudioBuffer<double>& block) { processThroughBypass (block); });
+}
+
+bool PluginProcessor::supportsDoublePrecisionProcessing() const { return true; }
+double PluginProcessor::getTailLengthSeconds() const { return 0.0; }
+bool PluginProcessor::acceptsMidi() const { return false; }
+bool PluginProcessor::producesMidi() const { return false; }
+bool PluginProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
+{
+    return valueTreeState.getParameter (cv_t596_bypass_btn);
+}
+
+juce::AudioProcessorEditor* PluginProcessor::createEditor() { return new PluginEditor (*this); }
+bool PluginProcessor::hasEditor() const { return true; }
+
+int PluginProcessor::getNumPrograms() { return 1; }
+int PluginProcessor::getCurrentProgram() { return 0; }
+void PluginProcessor::setCurrentProgram (int) {}
+
+// VST3 hosts and the SDK's validator refuse a program without a name.
+const juce::String PluginProcessor::getProgramName (int) { return "Default"; }
+void PluginProcessor::changeProgramName (int, const juce::String&) {}
+
+bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+    return layouts.getMainInputChannelSet() == out;
+}
+
+void PluginProcessor::parameterChanged (const juce::String& parameterID, float)
+{
+    if (isTimerRunning (0) && parameterID != cv_t596_bypass_btn && parameterID != cv_t596_infodump_btn)
+        modifiedPending = true;
+
+    auto* value = valueTreeState.getRawParameterValue (parameterID);
+    if (value == nullptr)
+        return;
+
+    const float v = value->load();
+    for (auto& sub : subProcessors)
+        sub.updateFromParameters (parameterID, v);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new PluginProcessor(); }

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "engine/SampleRateContext.h"
+#include "engine/SubProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+// The host-facing processor: owns the whole engine. Construction, state and
+// timer callbacks run on the message thread; processBlock on the audio thread.
+class PluginProcessor : public juce::AudioProcessor,
+                        public juce::AudioProcessorValueTreeState::Listener,
+                        public juce::MultiTimer
+{
+public:
+    PluginProcessor();
+    ~PluginProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    bool supportsDoublePrecisionProcessing() const override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int) override;
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Runs on the thread that changes the parameter (automation, message thread,
+    // or the host's thread during prepareToPlay). Takes no lock of its own.
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // Message thread. Timer 0 (started by the preset manager) turns a pending
+    // parameter change into the modified mark.
+    void timerCallback (int timerID) override;
+
+    juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return valueTreeState; }
+    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+
+    void refreshHostInfo();
+
+    // Settings entries: children of the state tree that are not parameters.
+    // Message thread only.
+    juce::var getSettingValue (const juce::String& key, const juce::String& type) const;
+    void setSettingValue (const juce::var& value, const juce::String& key, const juce::String& type);
+
+    // Per-parameter switches, by parameter identifier, in both sub-processors.
+    // Message thread only.
+    void setParameterFlag (const juce::String& id, int value);
+    bool getParameterFlag (const juce::String& id) const;
+
+    // Runs one block through the chain (host audio thread).
+    void processDoubleBlock (juce::AudioBuffer<double>& buffer) noexcept;
+
+    // Members in construction order: the sub-processors keep the context's address,
+    // the value-tree state keeps the undo manager's.
+    stk::SampleRateContext sampleRateContext;
+    std::array<SubProcessor, 2> subProcessors;
+    juce::String hostFormatName;
+    juce::String osName;
+    std::atomic<bool> modifiedPending { false };
+    std::atomic<bool> guiRefreshPending { false };
+    double currentSampleRate = 44100.0;
+    int currentBlockSize = 512;
+    int currentNumChannels = 2;
+    juce::MemoryBlock abStateA, abStateB;
+    int abActiveSlot = 0;
+    juce::StringArray listenedParameterIds;
+    const float voicingRangeMin = -6.0f;
+    const float voicingRangeMax = 6.0f;
+    juce::UndoManager undoManager;
+
+private:
+    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+public:
+    juce::AudioProcessorValueTreeState valueTreeState;
+    std::atomic<int> fftOrder { 11 };
+    juce::AudioBuffer<double> midBuffer, sideBuffer;
+    std::atomic<bool> presetModifiedMark { false };
+
+private:
+    void reportLatencyIfChanged();
+    void processThroughBypass (juce::AudioBuffer<double>& buffer) noexcept;
+    template <typename Body>
+    void processFloatThroughDouble (juce::AudioBuffer<float>& buffer, Body&& body) noexcept;
+
+    // Double copy of float blocks, sized in prepareToPlay so the audio thread never allocates.
+    juce::AudioBuffer<double> floatConversionBuffer;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// What the product takes from the operating system, behind one small interface:
+// the machine's common documents folder, file attributes, file copy and opening a
+// document. Each operating system has its own implementation file.
+namespace platform
+{
+// The folder under which the product keeps its presets and user guides
+// (Windows: the shell's common documents folder; Linux: the user's Documents
+// folder, since the system-wide one is not writable by users).
+juce::File getCommonDocumentsFolder();
+
+// Tests point the documents folder at a temporary directory; an empty File
+// restores the operating system's folder.
+void setCommonDocumentsFolderOverride (const juce::File& folder);
+
+struct FileAttributes
+{
+    bool exists = false;
+    bool isFolder = false;
+    bool isHidden = false;
+};
+
+FileAttributes getFileAttributes (const juce::File& file);
+
+// Copies a file; never replaces an existing target. True on success.
+bool copyFile (const juce::File& source, const juce::File& target);
+
+// The last element of a path written with either separator.
+juce::String fileNameOf (const juce::String& path);
+juce::String fileNameWithoutExtensionOf (const juce::String& path);
+} // namespace platform

@@ -1,0 +1,38 @@
+#include "support/TestEnvironment.h"
+
+#include "shared/platform/Platform.h"
+
+#include <cstdlib>
+
+namespace tarvolo::test
+{
+juce::File makeFreshHome (const juce::String& purpose)
+{
+    auto base = juce::File ("/tmp").getChildFile ("tarvolo-tests");
+    base.createDirectory();
+    auto home = base.getNonexistentChildFile ("home-" + purpose + "-", "", false);
+    home.createDirectory();
+    home.getChildFile ("Documents").createDirectory();
+    home.getChildFile (".config").createDirectory();
+
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+    platform::setCommonDocumentsFolderOverride (home.getChildFile ("Documents"));
+    return home;
+}
+
+ScopedFreshHome::ScopedFreshHome (const juce::String& purpose)
+    : previousHome (std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : ""),
+      previousConfig (std::getenv ("XDG_CONFIG_HOME") != nullptr ? std::getenv ("XDG_CONFIG_HOME") : ""),
+      home (makeFreshHome (purpose))
+{
+}
+
+ScopedFreshHome::~ScopedFreshHome()
+{
+    setenv ("HOME", previousHome.toRawUTF8(), 1);
+    setenv ("XDG_CONFIG_HOME", previousConfig.toRawUTF8(), 1);
+    platform::setCommonDocumentsFolderOverride (juce::File (previousHome).getChildFile ("Documents"));
+    home.deleteRecursively();
+}
+} // namespace tarvolo::test
