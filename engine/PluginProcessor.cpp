@@ -96,16 +96,6 @@ void PluginProcessor::timerCallback (int timerID)
     reportLatencyIfChanged();
 }
 
-void PluginProcessor::processDoubleBlock (juce::AudioBuffer<double>& buffer) noexcept
-{
-    subProcessors[0].process (buffer);
-}
-
-void PluginProcessor::processThroughBypass (juce::AudioBuffer<double>& buffer) noexcept
-{
-    subProcessors[0].processBypassed (buffer);
-}
-
 void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
     if (buffer.getNumSamples() > 0 && subProcessors[0].params.bypass.load() == 0.0f)
