@@ -27,6 +27,7 @@ PluginProcessor::PluginProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       subProcessors { SubProcessor (0, sampleRateContext), SubProcessor (1, sampleRateContext) },
+      presetFolder { getPresetsFolder(), nullptr, nullptr },
       valueTreeState (*this, &undoManager, juce::Identifier (productCode), createParameterLayout())
 {
     refreshHostInfo();
@@ -34,12 +35,21 @@ PluginProcessor::PluginProcessor()
     for (const auto& id : listenedParameterIds)
         valueTreeState.addParameterListener (id, this);
 
+    // An AAX instance leaves this to its editor, which loads the Default preset
+    // when the state still has no settings entry.
+    if (! hostFormatName.equalsIgnoreCase ("AAX"))
+    {
+        presetFolder.valueTreeState = &valueTreeState;
+        presetFolder.undoManager = &undoManager;
+        loadDefaultPreset (presetFolder, *this);
+    }
+
     setProcessingPrecision (doublePrecision);
 }
 
 PluginProcessor::~PluginProcessor()
 {
-    stopTimer (0);
+    stopModifiedMarkTimer();
     for (const auto& id : listenedParameterIds)
         valueTreeState.removeParameterListener (id, this);
 }
@@ -80,6 +90,18 @@ void PluginProcessor::reportLatencyIfChanged()
     const int latency = subProcessors[0].latencySamples.load();
     if (latency != getLatencySamples())
         setLatencySamples (latency);
+}
+
+void PluginProcessor::startModifiedMarkTimer()
+{
+    modifiedMarkTimerRunning = true;
+    startTimer (0, 1000);
+}
+
+void PluginProcessor::stopModifiedMarkTimer()
+{
+    modifiedMarkTimerRunning = false;
+    stopTimer (0);
 }
 
 void PluginProcessor::timerCallback (int timerID)
@@ -201,7 +223,7 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 void PluginProcessor::parameterChanged (const juce::String& parameterID, float)
 {
-    if (isTimerRunning (0) && parameterID != cv_t596_bypass_btn && parameterID != cv_t596_infodump_btn)
+    if (modifiedMarkTimerRunning.load() && parameterID != cv_t596_bypass_btn && parameterID != cv_t596_infodump_btn)
         modifiedPending = true;
 
     auto* value = valueTreeState.getRawParameterValue (parameterID);

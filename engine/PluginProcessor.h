@@ -2,6 +2,7 @@
 
 #include "engine/SampleRateContext.h"
 #include "engine/SubProcessor.h"
+#include "presets/PresetFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -59,6 +60,15 @@ public:
     // Message thread only.
     juce::var getSettingValue (const juce::String& key, const juce::String& type) const;
     void setSettingValue (const juce::var& value, const juce::String& key, const juce::String& type);
+    // Sets the entry in the Default preset file on disk, not in the current state.
+    void writeDefaultPresetSetting (const juce::var& value, const juce::String& key, const juce::String& type);
+
+    // Timer 0 of the modified mark, run by the preset manager (message thread).
+    // Whether it runs is mirrored in an atomic because parameterChanged may run on
+    // the audio thread, where asking the timer would take a lock.
+    void startModifiedMarkTimer();
+    void stopModifiedMarkTimer();
+    bool isModifiedMarkTimerRunning() const noexcept { return modifiedMarkTimerRunning.load(); }
 
     // Per-parameter switches, by parameter identifier, in both sub-processors.
     // Message thread only.
@@ -74,6 +84,7 @@ public:
     std::array<SubProcessor, 2> subProcessors;
     juce::String hostFormatName;
     juce::String osName;
+    PresetFolderHelper presetFolder;
     std::atomic<bool> modifiedPending { false };
     std::atomic<bool> guiRefreshPending { false };
     double currentSampleRate = 44100.0;
@@ -100,6 +111,8 @@ private:
     void processThroughBypass (juce::AudioBuffer<double>& buffer) noexcept;
     template <typename Body>
     void processFloatThroughDouble (juce::AudioBuffer<float>& buffer, Body&& body) noexcept;
+
+    std::atomic<bool> modifiedMarkTimerRunning { false };
 
     // Double copy of float blocks, sized in prepareToPlay so the audio thread never allocates.
     juce::AudioBuffer<double> floatConversionBuffer;

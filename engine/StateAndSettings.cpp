@@ -3,6 +3,7 @@
 
 #include "engine/PluginProcessor.h"
 #include "engine/StateBlock.h"
+#include "shared/platform/Platform.h"
 
 #include <cmath>
 
@@ -63,4 +64,50 @@ void PluginProcessor::setSettingValue (const juce::var& value, const juce::Strin
     entry.setProperty ("id", key, &undoManager);
     entry.setProperty ("value", value, &undoManager);
     state.appendChild (entry, &undoManager);
+}
+
+void PluginProcessor::writeDefaultPresetSetting (const juce::var& value, const juce::String& key,
+                                                 const juce::String& type)
+{
+    juce::Array<juce::File> defaults;
+    for (const auto& file : listPresetFiles (presetFolder))
+        if (isDefaultPresetFileName (platform::fileNameOf (file.getFullPathName())))
+            defaults.add (file);
+
+    if (defaults.isEmpty())
+        return;
+
+    juce::MemoryBlock data;
+    if (! defaults.getLast().loadFileAsData (data))
+        return;
+
+    auto xml = getXmlFromBinary (data.getData(), (int) data.getSize());
+    if (xml == nullptr)
+        return;
+
+    if (xml->getTagName().equalsIgnoreCase (productCode))
+    {
+        bool matched = false;
+        for (auto* child : xml->getChildIterator())
+        {
+            if (child->getTagName().equalsIgnoreCase (type) && child->getNumAttributes() > 0
+                && child->getAttributeValue (0) == key)
+            {
+                child->setAttribute ("value", value.toString());
+                matched = true;
+            }
+        }
+
+        if (! matched)
+        {
+            auto* entry = xml->createNewChildElement (type);
+            entry->setAttribute ("id", key);
+            entry->setAttribute ("value", value.toString());
+        }
+    }
+
+    juce::MemoryBlock block;
+    copyXmlToBinary (*xml, block);
+    for (const auto& file : defaults)
+        file.replaceWithData (block.getData(), block.getSize());
 }

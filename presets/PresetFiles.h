@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Preset files live in one folder tree under the machine's common documents
+// folder; a preset file holds exactly the processor's state block.
+
+// The processor's record of the presets root. The two pointers are set by
+// whoever loads the Default preset, just before the load.
+struct PresetFolderHelper
+{
+    juce::String root;
+    juce::AudioProcessorValueTreeState* valueTreeState = nullptr;
+    juce::UndoManager* undoManager = nullptr;
+};
+
+// Full path of the presets root: <common documents>/Corvane/T596 Tarvolo/Presets.
+juce::String getPresetsFolder();
+
+// The favourites folder behind the tree's "Favorites" item.
+juce::File getFavouritesFolder();
+
+// True for the Default preset's file name. On a case-sensitive file system only
+// the exact name counts, so a second file differing only in case is never taken
+// for (or overwritten as) the Default preset.
+bool isDefaultPresetFileName (const juce::String& fileName);
+
+// The preset files directly in the root, after the dot files there were deleted.
+juce::Array<juce::File> listPresetFiles (const PresetFolderHelper& folder);
+
+// Makes sure a Default preset exists in the root: when none of files is the
+// Default preset, records the preset name and default editor size in the live
+// state and writes the whole state as the Default preset. Returns files, with the
+// new file appended when one was written.
+juce::Array<juce::File> createDefaultPreset (const PresetFolderHelper& folder, juce::Array<juce::File> files);
+
+// Creates the Default preset when missing and loads it into the processor.
+// Message thread (the thread that constructs the processor or the editor).
+void loadDefaultPreset (const PresetFolderHelper& folder, juce::AudioProcessor& processor);
