@@ -39,8 +39,9 @@ target_compile_definitions(Tarvolo PUBLIC
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_PLUGINHOST_VST3=1
     JUCE_STRICT_REFCOUNTEDPOINTER=1
-    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
-    JUCE_MODAL_LOOPS_PERMITTED=0)
+    # The product opens no modal loop; tests need the message loop to pump
+    # asynchronous host and GUI callbacks.
+    JUCE_MODAL_LOOPS_PERMITTED=1)
 
 target_link_libraries(Tarvolo
     PRIVATE

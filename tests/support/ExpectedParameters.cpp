@@ -1,5 +1,7 @@
 #include "support/ExpectedParameters.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 namespace tarvolo::test
 {
 namespace
@@ -34,9 +36,16 @@ std::vector<ExpectedParameter> build()
     for (int n = 1; n <= 10; ++n)
         p.push_back (continuous (juce::String ("cv_t596_eqgain") + gainIds[n - 1] + "_sldr", "EQ " + juce::String (n),
                                  -14.0f, 14.0f, 0.01f, 0.0f, "0.00"));
+    for (size_t i = 4; i < 14; ++i)
+    {
+        p[i].skew = 0.5f;
+        p[i].symmetricSkew = true;
+    }
     p.push_back (choice ("cv_t596_scale_box", "Scale", 15, "ISO"));
     p.push_back (continuous ("cv_t596_mainout_sldr", "MainOut", -24.0f, 14.0f, 0.01f, 0.0f, "0.00 dB"));
+    p.back().skew = 1.53f;
     p.push_back (continuous ("cv_t596_drive_sldr", "Drive", 0.0f, 100.0f, 1.0f, 0.0f, "0 %"));
+    p.back().skew = 0.5f;
     for (int n = 1; n <= 10; ++n)
         p.push_back (continuous ("cv_t596_minq" + juce::String (n - 1) + "_sldr", "Q" + juce::String (n) + " Min", 0.1f,
                                  2.0f, 0.01f, minQ[n - 1], {}));
@@ -71,6 +80,18 @@ std::vector<ExpectedParameter> build()
     return p;
 }
 } // namespace
+
+float ExpectedParameter::normalisedDefault() const
+{
+    switch (kind)
+    {
+        case Kind::toggle: return defaultValue;
+        case Kind::choice: return 0.0f;
+        case Kind::continuous: break;
+    }
+    const juce::NormalisableRange<float> range (start, end, interval, skew, symmetricSkew);
+    return range.convertTo0to1 (range.snapToLegalValue (defaultValue));
+}
 
 const std::vector<ExpectedParameter>& expectedParameters()
 {

@@ -23,6 +23,11 @@ struct ExpectedParameter
     float defaultValue = 0.0f;                       // in the parameter's own units
     juce::String defaultText;
     int numChoices = 0; // choice only
+    float skew = 1.0f;  // continuous only
+    bool symmetricSkew = false;
+
+    // The normalised default a host sees (the framework snaps it to the interval).
+    float normalisedDefault() const;
 };
 
 // All 81 parameters in host order.

@@ -1,0 +1,248 @@
+// Loads the built VST3 bundle through JUCE's own VST3 hosting, as a host sees it.
+
+#include "engine/PluginProcessor.h"
+#include "support/ExpectedParameters.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+
+using tarvolo::test::expectedParameters;
+using tarvolo::test::Kind;
+
+namespace
+{
+const juce::File bundle { TARVOLO_VST3_BUNDLE };
+
+struct HostedPlugin : ::testing::Test
+{
+    tarvolo::test::ScopedFreshHome home { "host" };
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
+        format.findAllTypesForFile (types, bundle.getFullPathName());
+        ASSERT_EQ (types.size(), 1);
+        plugin = create();
+        ASSERT_NE (plugin, nullptr);
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> create (double rate = 44100.0, int block = 512)
+    {
+        juce::String error;
+        auto instance = format.createInstanceFromDescription (*types[0], rate, block, error);
+        EXPECT_TRUE (error.isEmpty()) << error;
+        return instance;
+    }
+
+    juce::AudioProcessorParameter* parameterNamed (const juce::String& name)
+    {
+        for (auto* p : plugin->getParameters())
+            if (p->getName (100) == name)
+                return p;
+        return nullptr;
+    }
+};
+} // namespace
+
+TEST_F (HostedPlugin, DescribesItselfAsAnEqEffect)
+{
+    const auto& d = *types[0];
+    EXPECT_EQ (d.name, "T596 Tarvolo");
+    EXPECT_EQ (d.category, "Fx|EQ");
+    EXPECT_EQ (d.manufacturerName, "Corvane");
+    EXPECT_FALSE (d.isInstrument);
+    EXPECT_EQ (d.pluginFormatName, "VST3");
+    EXPECT_EQ (plugin->getName(), "T596 Tarvolo");
+    EXPECT_FALSE (plugin->acceptsMidi());
+    EXPECT_FALSE (plugin->producesMidi());
+    EXPECT_EQ (plugin->getTailLengthSeconds(), 0.0);
+}
+
+TEST_F (HostedPlugin, PublishesTheEightyOneParametersInOrder)
+{
+    const auto& params = plugin->getParameters();
+    const auto& expected = expectedParameters();
+    ASSERT_EQ (params.size(), 81);
+
+    for (int i = 0; i < 81; ++i)
+    {
+        const auto& e = expected[(size_t) i];
+        auto* p = params[i];
+        SCOPED_TRACE (juce::String (i + 1) + " " + e.id);
+
+        EXPECT_EQ (p->getName (100), e.name);
+        EXPECT_NEAR (p->getDefaultValue(), e.normalisedDefault(), 1e-6f);
+        EXPECT_TRUE (p->isAutomatable());
+
+        const int expectedSteps = e.kind == Kind::toggle   ? 2
+                                  : e.kind == Kind::choice ? e.numChoices
+                                                           : juce::AudioProcessor::getDefaultNumParameterSteps();
+        EXPECT_EQ (p->getNumSteps(), expectedSteps);
+
+        if (e.defaultText.isNotEmpty() || e.kind != Kind::continuous)
+        {
+            EXPECT_EQ (p->getText (p->getDefaultValue(), 1024), e.defaultText);
+        }
+    }
+
+    // The host's bypass is our "Bypass" switch.
+    auto* bypass = plugin->getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+    EXPECT_EQ (bypass->getName (100), "Bypass");
+}
+
+TEST_F (HostedPlugin, TextRoundTripsKeepSwitchesAndValues)
+{
+    struct Row
+    {
+        const char* name;
+        const char* text;
+        const char* shown;
+    };
+    const Row rows[] = {
+        { "Bypass", "ON", "ON" },       { "Bypass", "OFF", "OFF" },   { "Bypass", "1", "ON" },
+        { "EQ3 Actv", "OFF", "OFF" },   { "Trim IN", "6", "6.00 dB" }, { "Drive", "35", "35 %" },
+        { "Matrix", "Mid", "Mid" },     { "Scale", "MIX", "MIX" },    { "Ref Note ", "415", "415" },
+        { "Voicing", "-1.5", "-1.5 dB" },
+    };
+
+    for (const auto& r : rows)
+    {
+        auto* p = parameterNamed (r.name);
+        ASSERT_NE (p, nullptr) << r.name;
+        const float v = p->getValueForText (r.text);
+        EXPECT_EQ (p->getText (v, 1024), r.shown) << r.name << " from " << r.text;
+    }
+}
+
+TEST_F (HostedPlugin, AcceptsMatchingMonoAndStereoLayoutsOnly)
+{
+    using Set = juce::AudioChannelSet;
+    struct Row
+    {
+        Set in, out;
+        bool accepted;
+    };
+    const Row rows[] = {
+        { Set::mono(), Set::mono(), true },
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::stereo(), false },
+        { Set::stereo(), Set::mono(), false },
+        { Set::create5point1(), Set::create5point1(), false },
+    };
+
+    for (const auto& r : rows)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (r.in);
+        layout.outputBuses.add (r.out);
+        EXPECT_EQ (plugin->checkBusesLayoutSupported (layout), r.accepted)
+            << r.in.getDescription() << " -> " << r.out.getDescription();
+    }
+}
+
+TEST_F (HostedPlugin, OffersDoublePrecisionAndReportsTheEngineLatency)
+{
+    EXPECT_TRUE (plugin->supportsDoublePrecisionProcessing());
+
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        plugin->setProcessingPrecision (juce::AudioProcessor::doublePrecision);
+        plugin->prepareToPlay (rate, 512);
+
+        // What a host must see is what the engine itself reports at that rate. The
+        // plug-in announces a changed latency through restartComponent, which the
+        // host side handles on the message loop.
+        PluginProcessor engine;
+        engine.prepareToPlay (rate, 512);
+        for (int i = 0; i < 50 && plugin->getLatencySamples() != engine.getLatencySamples(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        EXPECT_EQ (plugin->getLatencySamples(), engine.getLatencySamples()) << rate;
+        EXPECT_GE (plugin->getLatencySamples(), 0);
+        plugin->releaseResources();
+    }
+}
+
+TEST_F (HostedPlugin, ProcessesFloatAndDoubleBlocksWithFiniteOutput)
+{
+    for (auto precision : { juce::AudioProcessor::singlePrecision, juce::AudioProcessor::doublePrecision })
+    {
+        plugin->setProcessingPrecision (precision);
+        plugin->prepareToPlay (48000.0, 256);
+        juce::MidiBuffer midi;
+
+        double energy = 0.0;
+        auto run = [&] (auto& buffer) {
+            for (int block = 0; block < 20; ++block)
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int n = 0; n < 256; ++n)
+                        buffer.setSample (ch, n, 0.25 * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0
+                                                                  * (block * 256 + n) / 48000.0));
+                plugin->processBlock (buffer, midi);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int n = 0; n < 256; ++n)
+                    {
+                        const double s = (double) buffer.getSample (ch, n);
+                        ASSERT_TRUE (std::isfinite (s));
+                        energy += s * s;
+                    }
+            }
+        };
+
+        if (precision == juce::AudioProcessor::singlePrecision)
+        {
+            juce::AudioBuffer<float> buffer (2, 256);
+            run (buffer);
+        }
+        else
+        {
+            juce::AudioBuffer<double> buffer (2, 256);
+            run (buffer);
+        }
+
+        EXPECT_GT (energy, 1.0); // the signal comes through
+        plugin->releaseResources();
+    }
+}
+
+TEST_F (HostedPlugin, StateRoundTripsThroughTheHost)
+{
+    auto* drive = parameterNamed ("Drive");
+    auto* matrix = parameterNamed ("Matrix");
+    ASSERT_NE (drive, nullptr);
+    ASSERT_NE (matrix, nullptr);
+    drive->setValueNotifyingHost (drive->getValueForText ("42"));
+    matrix->setValueNotifyingHost (matrix->getValueForText ("Side"));
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 9u);
+
+    auto second = create();
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (state.getData(), (int) state.getSize());
+
+    for (auto* p : second->getParameters())
+    {
+        if (p->getName (100) == "Drive")
+        {
+            EXPECT_EQ (p->getText (p->getValue(), 1024), "42 %");
+        }
+        if (p->getName (100) == "Matrix")
+        {
+            EXPECT_EQ (p->getText (p->getValue(), 1024), "Side");
+        }
+    }
+}
+
+TEST_F (HostedPlugin, ANewInstanceCreatesTheDefaultPresetInTheDocumentsFolder)
+{
+    EXPECT_TRUE (home.documents().getChildFile ("Corvane/T596 Tarvolo/Presets/Default.T596Preset").existsAsFile());
+}
