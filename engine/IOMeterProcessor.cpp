@@ -1,0 +1,128 @@
+#include "engine/IOMeterProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr auto relaxed = std::memory_order_relaxed;
+}
+
+IOMeterProcessor::IOMeterProcessor()
+{
+    for (int s = 0; s < numSlots; ++s)
+    {
+        rmsLevel[(size_t) s].store (floorLevel, relaxed);
+        lastRms[(size_t) s].store (-90.0, relaxed);
+        rmsFresh[(size_t) s].store (0, relaxed);
+        peakLevel[(size_t) s].store (floorLevel, relaxed);
+        lastPeak[(size_t) s].store (-90.0, relaxed);
+        peakFresh[(size_t) s].store (0, relaxed);
+    }
+}
+
+int IOMeterProcessor::historyLengthForBlockSize (int maximumBlockSize) noexcept
+{
+    if (maximumBlockSize <= 0)
+        return 8;
+
+    const int length = (int) (2.0 * std::pow (1024.0 / (double) maximumBlockSize, 0.2));
+    return length < 1 ? maxHistoryLength : juce::jmin (length, maxHistoryLength);
+}
+
+void IOMeterProcessor::prepare (int maximumBlockSize) noexcept
+{
+    historyLength = historyLengthForBlockSize (maximumBlockSize);
+    for (auto& history : rmsHistory)
+        history.fill (0.0f);
+}
+
+double IOMeterProcessor::toDecibels (double x) noexcept
+{
+    return x > 0.0 ? juce::jmax (silenceLevel, 20.0 * std::log10 (x)) : silenceLevel;
+}
+
+void IOMeterProcessor::measureRms (const juce::AudioBuffer<double>& block, int row, Slot slot) noexcept
+{
+    const int numSamples = block.getNumSamples();
+    const int channel = block.getNumChannels() < 2 ? 0 : row;
+
+    double x = 0.0;
+    if (! block.hasBeenCleared() && block.getNumChannels() > 0 && numSamples > 0)
+    {
+        const double* data = block.getReadPointer (channel);
+        double sum = 0.0;
+        for (int n = 0; n < numSamples; ++n)
+            sum += data[n] * data[n];
+        x = std::sqrt (sum / numSamples);
+    }
+
+    auto& history = rmsHistory[(size_t) slot];
+    for (int i = 0; i < historyLength - 1; ++i)
+        history[(size_t) i] = history[(size_t) i + 1];
+    history[(size_t) historyLength - 1] = (float) toDecibels (x);
+
+    float sum = 0.0f;
+    for (int i = 0; i < historyLength; ++i)
+        sum += history[(size_t) i];
+    const float mean = sum / (float) historyLength;
+
+    // The held value sits 3 dB above the mean, so a full-scale sine reads 0 dB as on
+    // meters calibrated to sine peaks (a full-scale square then reads +3 dB).
+    if (rmsLevel[(size_t) slot].load (relaxed) < (double) mean)
+        rmsLevel[(size_t) slot].store ((double) mean + 3.0, relaxed);
+
+    rmsFresh[(size_t) slot].store (1, relaxed);
+}
+
+void IOMeterProcessor::measurePeak (const juce::AudioBuffer<double>& block, int row, Slot slot) noexcept
+{
+    double v = floorLevel;
+    if (row < block.getNumChannels())
+    {
+        if (block.hasBeenCleared())
+            v = silenceLevel;
+        else
+            v = toDecibels (block.getMagnitude (row, 0, block.getNumSamples()));
+    }
+
+    if (peakLevel[(size_t) slot].load (relaxed) < v)
+        peakLevel[(size_t) slot].store (v, relaxed);
+
+    peakFresh[(size_t) slot].store (1, relaxed);
+}
+
+void IOMeterProcessor::measure (const juce::AudioBuffer<double>& block, Slot firstSlot) noexcept
+{
+    const auto left = firstSlot;
+    const auto right = (Slot) (firstSlot + 1);
+
+    measureRms (block, 0, left);
+    measureRms (block, 1, right);
+    measurePeak (block, 0, left);
+    measurePeak (block, 1, right);
+}
+
+float IOMeterProcessor::take (std::atomic<double>& held, std::atomic<double>& last,
+                              std::atomic<std::uint8_t>& fresh, float floor) noexcept
+{
+    if (fresh.load (relaxed) != 0)
+    {
+        const double value = held.load (relaxed);
+        last.store (value, relaxed);
+        held.store (floor, relaxed);
+        fresh.store (0, relaxed);
+        return (float) value;
+    }
+
+    return (float) last.load (relaxed);
+}
+
+float IOMeterProcessor::takeRms (Slot slot) noexcept
+{
+    return take (rmsLevel[(size_t) slot], lastRms[(size_t) slot], rmsFresh[(size_t) slot], floorLevel);
+}
+
+float IOMeterProcessor::takePeak (Slot slot) noexcept
+{
+    return take (peakLevel[(size_t) slot], lastPeak[(size_t) slot], peakFresh[(size_t) slot], floorLevel);
+}
