@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/dsp/T_283.h"
+
+#include <memory>
+
+// Four saturators that add the difference of two slightly different curve paths:
+// w := w + D (B (w)) - C (A (w)), with A, B cubic and C, D sine; B and D run a
+// little hotter than A and C. Two scratch blocks, sized in prepare.
+// Threads: setAmounts from any thread; prepare and process on the owner's threads.
+class DifferenceGroup
+{
+public:
+    explicit DifferenceGroup (stk::SampleRateContext& context);
+
+    void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
+    void setAmounts (float percentage, float cubicBase, float sineBase) noexcept;
+    void setCutoff (float hz) noexcept;
+
+    // Channels 0 and 1 only; numSamples at most the prepared block size.
+    void process (double* const* channels, int numChannels, int numSamples) noexcept;
+    void skip (int numChannels, int numSamples) noexcept;
+
+    const T_283& getSaturator (int i) const noexcept { return *saturators[(size_t) i]; }
+
+    const float defaultCutoff = 15.0f;
+
+private:
+    enum { A, B, C, D };
+    std::array<std::unique_ptr<T_283>, 4> saturators;
+    juce::AudioBuffer<double> hotPath, coolPath;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/dsp/DifferenceGroup.h"
+#include "engine/dsp/SaturationPair.h"
+#include "engine/dsp/VoicingCurve.h"
+
+// The EQ-saturation stage: a parallel path. A copy of the block, 23 dB lower, runs
+// through a curve, a difference group and a saturation pair, comes back up and is
+// added, very low ("Eq Sat" at 100 % puts it 42 dB down), to the dry block. At 0 %
+// the stage is skipped and the block leaves exactly as it came in.
+// Threads: setters from any thread, the rest on the owner's threads.
+class EqSatStage
+{
+public:
+    explicit EqSatStage (stk::SampleRateContext& context) : curve (context), pair (context), group (context) {}
+
+    void prepare (const juce::dsp::ProcessSpec& spec, float voicingMinimum) noexcept;
+
+    // From a "Voicing" change: x is the remapped value.
+    void setVoicing (float x) noexcept;
+    void setSaturation (float y) noexcept;
+
+    // Channels 0 and 1; numSamples at most the prepared block size.
+    void process (double* const* channels, int numChannels, int numSamples, bool clear) noexcept;
+
+    // Linear level of the wet path for the stored "Eq Sat" value.
+    double getWetGain() const noexcept;
+
+    VoicingCurve curve;
+    SaturationPair pair;
+    DifferenceGroup group;
+
+private:
+    const float value = 0.0f;
+    std::atomic<float> saturation { 0.0f };
+    juce::AudioBuffer<double> wet;
+};

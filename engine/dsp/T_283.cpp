@@ -1,0 +1,166 @@
+#include "engine/dsp/T_283.h"
+
+#include "shared/BandTables.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float bypassThreshold = 1e-4f;
+constexpr double rampSeconds = 0.05;
+} // namespace
+
+std::unique_ptr<T_283> makeSaturator (stk::SampleRateContext& context)
+{
+    return std::make_unique<T_283> (context);
+}
+
+T_283::T_283 (stk::SampleRateContext& context) noexcept
+    : sampleRateContext (context), dcRemovers { OnePoleLP (context), OnePoleLP (context) }
+{
+    // Starting the DC estimate at the curve's resting output means silence in
+    // gives silence out from the first sample, without a settling step.
+    for (auto& dc : dcRemovers)
+        dc.y = (double) sineShapeAtZero();
+    for (auto& r : ramps)
+        r.setCurrentAndTargetValue (0.0);
+}
+
+void T_283::setAmount (float x) noexcept
+{
+    amount.store (x > bypassThreshold ? juce::jmin (1.0f, x) : 0.0f, std::memory_order_relaxed);
+    amountPending.store (true, std::memory_order_release);
+}
+
+void T_283::applyPendingAmount() noexcept
+{
+    if (! amountPending.load (std::memory_order_acquire) || ! amountPending.exchange (false))
+        return;
+
+    const float a = amount.load (std::memory_order_relaxed);
+    active = a > 0.0f;
+    for (auto& r : ramps)
+        r.setTargetValue ((double) a);
+}
+
+void T_283::setMode (int newMode) noexcept
+{
+    mode = newMode;
+}
+
+void T_283::setCutoff (float hz) noexcept
+{
+    cutoff = hz;
+    for (auto& dc : dcRemovers)
+        dc.setCutoff ((double) hz);
+}
+
+void T_283::prepare (const juce::dsp::ProcessSpec& spec) noexcept
+{
+    sampleRate = (int) spec.sampleRate;
+    setCutoff (cutoff);
+    const int steps = (int) std::floor (rampSeconds * (double) sampleRate);
+    for (auto& r : ramps)
+    {
+        r.setCurrentAndTargetValue (0.0);
+        r.reset (steps);
+    }
+}
+
+float T_283::cubicShape (float v) noexcept
+{
+    float b = juce::jlimit (-1.0f, 1.0f, v);
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        const double bd = (double) b;
+        b = (float) ((1.0 - bd * bd / 3.0) * (1.5 * bd));
+    }
+    return b * gainMinus4dB;
+}
+
+float T_283::sineShapeAtZero() noexcept
+{
+    const float p = std::sin (0.0f);
+    const float p2 = p * p, p4 = p2 * p2;
+    const float q = std::sin (std::abs (p4 * p4) + p - 0.1f);
+    const float q2 = q * q;
+    const float r = std::sin (std::abs (q2 * q2) + q - 0.1f);
+    return std::abs (r * r) + r - 0.1f;
+}
+
+float T_283::sineShape (float v, int channel) noexcept
+{
+    const float p = std::sin (v);
+    const float p2 = p * p, p4 = p2 * p2;
+    const float q = std::sin (std::abs (p4 * p4) + p - 0.1f);
+    const float q2 = q * q;
+    const float r = std::sin (std::abs (q2 * q2) + q - 0.1f);
+    const float e = std::abs (r * r) + r - 0.1f;
+    auto& dc = dcRemovers[(size_t) channel];
+    const float removed = (float) ((double) e - dc.process ((double) e));
+    return removed * gainPlus4dB;
+}
+
+void T_283::process (double& sample, int channel) noexcept
+{
+    if (channel != 0 && channel != 1)
+        return;
+    applyPendingAmount();
+    if (! active)
+        return;
+    double* data = &sample;
+    if (mode == sine)
+        processChannel<sine> (data, 1, channel);
+    else
+        processChannel<cubic> (data, 1, channel);
+}
+
+template <int shaperMode>
+void T_283::processChannel (double* data, int numSamples, int channel) noexcept
+{
+    auto& ramp = ramps[(size_t) channel];
+    int i = 0;
+
+    // While the amount glides, each sample takes the next ramp value...
+    for (; i < numSamples && ramp.isSmoothing(); ++i)
+    {
+        const float d = (float) ramp.getNextValue();
+        const double x = data[i];
+        const float s = shaperMode == sine ? sineShape ((float) (d * x), channel) : cubicShape ((float) (d * x));
+        data[i] = (double) (1.0f - d) * x + (double) s;
+    }
+
+    // ...then the rest of the block runs with a constant amount.
+    const float d = (float) ramp.getTargetValue();
+    const double dry = (double) (1.0f - d);
+    for (; i < numSamples; ++i)
+    {
+        const double x = data[i];
+        const float s = shaperMode == sine ? sineShape ((float) (d * x), channel) : cubicShape ((float) (d * x));
+        data[i] = dry * x + (double) s;
+    }
+}
+
+void T_283::processBlock (double* const* channels, int numChannels, int numSamples) noexcept
+{
+    applyPendingAmount();
+    if (! active)
+        return;
+
+    for (int c = 0; c < juce::jmin (2, numChannels); ++c)
+    {
+        if (mode == sine)
+            processChannel<sine> (channels[c], numSamples, c);
+        else
+            processChannel<cubic> (channels[c], numSamples, c);
+    }
+}
+
+void T_283::skip (int numChannels, int numSamples) noexcept
+{
+    applyPendingAmount();
+    if (! active)
+        return;
+    for (int c = 0; c < juce::jmin (2, numChannels); ++c)
+        ramps[(size_t) c].skip (numSamples);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/dsp/OnePoleLP.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+#include <memory>
+
+// The saturation unit of the engine: a two-channel waveshaper whose wet amount
+// glides over 50 ms, with one of two curves (a triple cubic soft clip, or a nested
+// sine curve followed by a DC remover), bypassed when the amount is practically 0.
+//
+// Threads: setAmount may be called from any thread (parameter changes); it only
+// publishes the new amount. The processing thread applies it at its next block,
+// so the amount, the bypass decision and the ramp targets always change together
+// between two samples. prepare/setMode/setCutoff run on the preparing thread.
+class T_283
+{
+public:
+    explicit T_283 (stk::SampleRateContext& context) noexcept;
+    virtual ~T_283() = default;
+
+    enum Mode { cubic = 0, sine = 1 };
+
+    void setAmount (float x) noexcept;
+    float getAmount() const noexcept { return amount.load (std::memory_order_relaxed); }
+    bool isBypassed() const noexcept { return getAmount() == 0.0f; }
+
+    void setMode (int newMode) noexcept;
+    int getMode() const noexcept { return mode; }
+
+    void setCutoff (float hz) noexcept;
+    float getCutoff() const noexcept { return cutoff; }
+
+    void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
+
+    // One sample of channel 0 or 1, in place; other channels are left alone.
+    void process (double& sample, int channel) noexcept;
+
+    // Channels 0 and 1 of a block, sample by sample, in place.
+    void processBlock (double* const* channels, int numChannels, int numSamples) noexcept;
+
+    // Advances the ramps as processing numSamples of silence would, for a block the
+    // caller knows to be silent (a cubic curve maps silence to silence).
+    void skip (int numChannels, int numSamples) noexcept;
+
+    // The two shaping curves, for one pre-scaled input value.
+    static float cubicShape (float v) noexcept;
+    float sineShape (float v, int channel) noexcept;
+
+    // The sine curve's output for an input of 0: the resting DC estimate.
+    static float sineShapeAtZero() noexcept;
+
+    int getSampleRate() const noexcept { return sampleRate; }
+    double getRampValue (int channel) const noexcept { return ramps[(size_t) (channel & 1)].getCurrentValue(); }
+    const OnePoleLP& getDcRemover (int channel) const noexcept { return dcRemovers[(size_t) (channel & 1)]; }
+
+private:
+    void applyPendingAmount() noexcept;
+    template <int shaperMode>
+    void processChannel (double* data, int numSamples, int channel) noexcept;
+
+    stk::SampleRateContext& sampleRateContext;
+    std::atomic<float> amount { 0.5f };
+    std::atomic<bool> amountPending { false };
+    bool active = false; // the processing thread's view of the bypass
+    int mode = cubic;
+    std::array<OnePoleLP, 2> dcRemovers;
+    float cutoff = 0.0f;
+    int sampleRate = 44100;
+    std::array<juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear>, 2> ramps;
+};
+
+std::unique_ptr<T_283> makeSaturator (stk::SampleRateContext& context);
