@@ -45,6 +45,7 @@ PluginProcessor::PluginProcessor()
     }
 
     setProcessingPrecision (doublePrecision);
+    resetAnalysers();
 }
 
 PluginProcessor::~PluginProcessor()
@@ -64,19 +65,42 @@ void PluginProcessor::refreshHostInfo()
 
 void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // Some hosts announce a zero rate or block size while they set up; keep the
+    // settings of the last valid prepare rather than run with none.
+    if (! (sampleRate > 0.0) || samplesPerBlock <= 0)
+        return;
+
     currentSampleRate = sampleRate;
     currentBlockSize = samplesPerBlock;
     currentNumChannels = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
 
     sampleRateContext.setSampleRate (sampleRate);
 
-    const auto blockSize = (juce::uint32) juce::jmax (1, samplesPerBlock);
+    const auto blockSize = (juce::uint32) samplesPerBlock;
     subProcessors[0].prepare ({ sampleRate, blockSize, (juce::uint32) juce::jmax (0, currentNumChannels) });
     reportLatencyIfChanged();
-    subProcessors[1].prepare ({ sampleRate, blockSize, 1 });
 
+    {
+        // The response graph measures on the message thread; it must never run
+        // sub-processor 1 while it is being prepared.
+        const std::lock_guard<std::mutex> lock (irProcessor.getPrepareLock());
+        irProcessor.prepare ({ sampleRate, blockSize, 1 });
+        subProcessors[1].prepare ({ sampleRate, blockSize, 1 });
+        irProcessor.processingCallback = [this] (juce::AudioBuffer<double>& b) { subProcessors[1].process (b); };
+    }
+
+    // Everything the audio thread writes into is sized here.
+    preparedBlockSize = samplesPerBlock;
     floatConversionBuffer.setSize (juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels(), 2),
-                                   (int) blockSize, false, true, false);
+                                   samplesPerBlock, false, true, false);
+    midBuffer.setSize (2, samplesPerBlock, false, true, false);
+    sideBuffer.setSize (2, samplesPerBlock, false, true, false);
+    heldChannelBuffer.setSize (1, samplesPerBlock, false, true, false);
+    analyserMonoBuffer.setSize (1, samplesPerBlock, false, true, false);
+    matrixAlignment.prepare (samplesPerBlock);
+    alignmentSource = -1;
+
+    resetAnalysers();
 
     for (const auto& id : listenedParameterIds)
         if (auto* value = valueTreeState.getRawParameterValue (id))
@@ -120,6 +144,7 @@ void PluginProcessor::timerCallback (int timerID)
 
 void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
+    // "Bypass" is read once per block, so a block is never half processed.
     if (buffer.getNumSamples() > 0 && subProcessors[0].params.bypass.load() == 0.0f)
         processDoubleBlock (buffer);
     else

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/AnalyserFifo.h"
+#include "engine/IRProcessor.h"
+#include "engine/Oversampling.h"
 #include "engine/SampleRateContext.h"
 #include "engine/SubProcessor.h"
 #include "presets/PresetFiles.h"
@@ -75,8 +78,39 @@ public:
     void setParameterFlag (const juce::String& id, int value);
     bool getParameterFlag (const juce::String& id) const;
 
-    // Runs one block through the chain (host audio thread).
+    // Runs one block through the stereo matrix and the chain, then feeds the
+    // analyser (host audio thread). Blocks longer than the prepared block size are
+    // processed in slices of it. The caller has already decided against bypass.
     void processDoubleBlock (juce::AudioBuffer<double>& buffer) noexcept;
+
+    // "Matrix" choices.
+    enum MatrixMode
+    {
+        matrixStereo = 0,
+        matrixLeft,
+        matrixRight,
+        matrixMid,
+        matrixSide
+    };
+
+    // Matrix steps, on two-channel buffers (audio thread). The mid is rounded to
+    // single precision.
+    static void makeMidBuffer (juce::AudioBuffer<double>& buffer) noexcept;
+    static void makeSideBuffer (juce::AudioBuffer<double>& buffer) noexcept;
+    static void combineMidSide (const juce::AudioBuffer<double>& mid, const juce::AudioBuffer<double>& side,
+                                juce::AudioBuffer<double>& destination, int mode, bool solo) noexcept;
+
+    // Mixes the block to mono and queues it for the spectrum display (audio thread).
+    void pushAnalyserBlock (const juce::AudioBuffer<double>& buffer, AnalyserFifo& fifo) noexcept;
+
+    // Message thread, while no block is processed (constructor, prepareToPlay).
+    void resetAnalysers();
+
+    static int fftOrderForBlockSize (int blockSize) noexcept;
+
+    // Message thread: the response graph's measurement of sub-processor 1; empty
+    // until the processor has been prepared.
+    std::vector<double> measureResponse() { return irProcessor.measure(); }
 
     // Members in construction order: the sub-processors keep the context's address,
     // the value-tree state keeps the undo manager's.
@@ -102,6 +136,8 @@ private:
 
 public:
     juce::AudioProcessorValueTreeState valueTreeState;
+    IRProcessor irProcessor { IRProcessor::defaultFftOrder, { 44100.0, 256, 1 } };
+    AnalyserFifo analyserFifo;
     std::atomic<int> fftOrder { 11 };
     juce::AudioBuffer<double> midBuffer, sideBuffer;
     std::atomic<bool> presetModifiedMark { false };
@@ -109,6 +145,8 @@ public:
 private:
     void reportLatencyIfChanged();
     void processThroughBypass (juce::AudioBuffer<double>& buffer) noexcept;
+    void processMatrixSlice (juce::AudioBuffer<double>& buffer) noexcept;
+    void alignUnprocessed (double* samples, int numSamples, int source) noexcept;
     template <typename Body>
     void processFloatThroughDouble (juce::AudioBuffer<float>& buffer, Body&& body) noexcept;
 
@@ -116,6 +154,19 @@ private:
 
     // Double copy of float blocks, sized in prepareToPlay so the audio thread never allocates.
     juce::AudioBuffer<double> floatConversionBuffer;
+
+    // Audio-thread scratch of the prepared block size (sized in prepareToPlay):
+    // the unprocessed channel of "L" and "R", and the analyser's mono mix.
+    juce::AudioBuffer<double> heldChannelBuffer;
+    juce::AudioBuffer<float> analyserMonoBuffer;
+
+    // The unprocessed component of the matrix modes passes through the same 2x
+    // up/down as the processed one, so the two recombine in phase.
+    OversamplingAlignment matrixAlignment;
+    int alignmentSource = -1; // matrix mode whose component the alignment last carried (audio thread)
+
+    // Largest slice the audio thread hands to the chain; 0 until prepared.
+    int preparedBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

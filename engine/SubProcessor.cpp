@@ -4,29 +4,13 @@
 
 namespace
 {
-// The fixed gains around the colouring stages: the stages are voiced for a level
-// 7 dB below the input, and the output gets it back.
-const double preGain = std::pow (10.0, -0.35);
-const double postGain = std::pow (10.0, 0.35);
-
-// Per-stage constants of the drive amounts, saturator 1 first.
-constexpr float driveCurveFactors[numDriveBands] { 0.4f, 0.5f, 0.7f, 0.75f, 0.91f, 0.81f };
-
-constexpr float neutralQ = 0.707f;
-constexpr float maximumBandGainDb = 14.0f;
-
-// Drift ranges in percent: left Q (and gain), right Q (and gain), update period.
-constexpr double leftDriftPercent = 0.15;
-constexpr double rightDriftPercent = 0.2;
-constexpr double periodJitterPercent = 0.0927;
+constexpr double preGain = 0.44668359215096315;  // -7 dB
+constexpr double postGain = 2.2387211385683394; // +7 dB
+constexpr double rampSeconds = 0.05;
 } // namespace
 
 SubProcessor::SubProcessor (int subProcessorIndex, stk::SampleRateContext& context)
-    : index (subProcessorIndex),
-      sampleRateContext (context),
-      driveStage (context),
-      voicingStage (context),
-      eqSatStage (context)
+    : index (subProcessorIndex), sampleRateContext (context)
 {
     for (auto& s : driveBandSwitch)
         s = 1;
@@ -34,361 +18,78 @@ SubProcessor::SubProcessor (int subProcessorIndex, stk::SampleRateContext& conte
         s = 1;
     for (auto& s : bandGainSwitch)
         s = 1;
-    for (auto& q : currentQ)
-        q = neutralQ;
-
-    for (int k = 0; k < numBands; ++k)
-        bandFilters[(size_t) k] = std::make_unique<BandFilter> (k);
-
-    buildVoicings (440.0f);
 }
 
 SubProcessor::~SubProcessor() = default;
 
-//==============================================================================
 void SubProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 {
     preparedSpec = spec;
-    if (! (preparedSpec.sampleRate > 0.0))
-        preparedSpec.sampleRate = sampleRateContext.getSampleRate();
-    preparedSpec.maximumBlockSize = juce::jmax<juce::uint32> (1, preparedSpec.maximumBlockSize);
+    const auto rate = spec.sampleRate > 0.0 ? spec.sampleRate : sampleRateContext.getSampleRate();
 
-    const int workChannels = juce::jmax (2, (int) preparedSpec.numChannels);
-    workBuffer.setSize (workChannels, (int) preparedSpec.maximumBlockSize, false, true, false);
+    for (auto* ramp : { &trimInGain, &trimOutGain, &mainOutGain })
+        ramp->reset (rate, rampSeconds);
 
-    driveStage.prepare (preparedSpec);
-    updateDriveAmounts (params.drive.load());
+    trimInGain.setCurrentAndTargetValue (trimInTarget.load());
+    trimOutGain.setCurrentAndTargetValue (trimOutTarget.load());
+    mainOutGain.setCurrentAndTargetValue (mainOutTarget.load());
 
-    voicingStage.prepare (preparedSpec, voicingMin);
-    eqSatStage.prepare (preparedSpec, voicingMin);
+    // The measured copy processes the response impulse as one block of 2048.
+    auto oversamplingSpec = spec;
+    if (index != 0)
+        oversamplingSpec.maximumBlockSize = 2048;
+    oversampling.prepare (oversamplingSpec);
+    latencySamples = oversampling.getLatency();
 
-    for (int k = 0; k < numBands; ++k)
-    {
-        auto bandSpec = preparedSpec;
-        if (k >= firstUpperBand)
-            bandSpec.sampleRate *= (double) upperBandRateFactor;
-        prepareBand (bandSpec, *bandFilters[(size_t) k]);
-    }
-    bandsPreparedOnce = true;
-
-    // Every stage starts from the values the mirror holds, so a prepared chain is
-    // complete even before the processor re-sends its parameters.
-    buildVoicings (params.refNote.load());
-    applyScale (params.scale.load());
-    applyVoicing (params.voicing.load());
-    applyVoicingSat (params.voicingSat.load());
-    applyEqSat (params.eqSat.load());
+    if (index == 0)
+        ioMeter.prepare ((int) spec.maximumBlockSize);
 }
 
-void SubProcessor::prepareBand (const juce::dsp::ProcessSpec& spec, BandFilter& band) noexcept
-{
-    band.prepare (spec.sampleRate, (int) spec.maximumBlockSize, (int) spec.numChannels);
-    if (! bandsPreparedOnce)
-        currentQ[(size_t) band.getBand()] = band.getQ (0);
-}
-
-//==============================================================================
 void SubProcessor::process (juce::AudioBuffer<double>& buffer) noexcept
 {
     juce::ScopedNoDenormals noDenormals;
 
-    const int total = buffer.getNumSamples();
-    const int capacity = workBuffer.getNumSamples();
-    if (total <= 0 || capacity <= 0)
-        return;
+    const int numChannels = buffer.getNumChannels();
+    const int numSamples = buffer.getNumSamples();
 
-    for (int start = 0; start < total; start += capacity)
-        processSlice (buffer, start, juce::jmin (capacity, total - start));
-}
+    trimInGain.setTargetValue (trimInTarget.load());
+    trimOutGain.setTargetValue (trimOutTarget.load());
+    mainOutGain.setTargetValue (mainOutTarget.load());
 
-void SubProcessor::processSlice (juce::AudioBuffer<double>& buffer, int start, int length) noexcept
-{
-    const int numChannels = juce::jmin (buffer.getNumChannels(), workBuffer.getNumChannels());
-    const bool inputClear = buffer.hasBeenCleared();
-    double* const* work = workBuffer.getArrayOfWritePointers();
+    const double polarity = params.polarityFlip.load() > 0.5f ? -1.0 : 1.0;
 
-    for (int c = 0; c < numChannels; ++c)
+    for (int n = 0; n < numSamples; ++n)
     {
-        if (inputClear)
-            juce::FloatVectorOperations::clear (work[c], length);
-        else
-            juce::FloatVectorOperations::copy (work[c], buffer.getReadPointer (c, start), length);
+        const double in = trimInGain.getNextValue();
+        for (int ch = 0; ch < numChannels; ++ch)
+            buffer.getWritePointer (ch)[n] *= in;
     }
 
-    bool clear = inputClear;
-    processChain (work, numChannels, length, clear);
+    if (index == 0)
+        ioMeter.measureInput (buffer);
 
-    // A silent block that stayed silent is left marked clear.
-    if (clear && inputClear)
-        return;
+    for (int ch = 0; ch < numChannels; ++ch)
+        juce::FloatVectorOperations::multiply (buffer.getWritePointer (ch), preGain, numSamples);
 
-    for (int c = 0; c < numChannels; ++c)
-        juce::FloatVectorOperations::copy (buffer.getWritePointer (c, start), work[c], length);
-}
+    // Bands 8 to 10 at twice the rate (seam for the upper bands).
+    oversampling.process (buffer, [] (juce::dsp::AudioBlock<double>&) {});
 
-void SubProcessor::processChain (double* const* ch, int numChannels, int n, bool& clear) noexcept
-{
-    trimInRamp.process (ch, numChannels, n, clear);
-    meterInput (ch, numChannels, n, clear);
-    processFixedGain (ch, numChannels, n, preGain, clear);
-
-    applyAnalogDrift();
-
-    driveStage.process (ch, numChannels, n, clear);
-    voicingStage.process (ch, numChannels, n, clear);
-
-    processLowerBands (ch, numChannels, n, clear);
-    processUpperBandSection (ch, numChannels, n, clear);
-
-    eqSatStage.process (ch, numChannels, n, clear);
-
-    mainOutRamp.process (ch, numChannels, n, clear);
-    processFixedGain (ch, numChannels, n, postGain, clear);
-    trimOutRamp.process (ch, numChannels, n, clear);
-
-    if (params.polarityFlip.load() != 0.0f)
+    for (int n = 0; n < numSamples; ++n)
     {
-        for (int c = 0; c < numChannels; ++c)
-            juce::FloatVectorOperations::negate (ch[c], ch[c], n);
-        clear = false;
+        const double out = mainOutGain.getNextValue() * postGain * trimOutGain.getNextValue() * polarity;
+        for (int ch = 0; ch < numChannels; ++ch)
+            buffer.getWritePointer (ch)[n] *= out;
     }
 
-    meterOutput (ch, numChannels, n, clear);
-}
-
-void SubProcessor::processFixedGain (double* const* ch, int numChannels, int n, double gain, bool clear) noexcept
-{
-    if (! clear)
-        blockgain::multiply (ch, numChannels, n, gain);
-}
-
-void SubProcessor::processBand (BandFilter& band, double* const* ch, int numChannels, int n, bool& clear) noexcept
-{
-    const int filtered = juce::jmin (2, numChannels);
-    if (clear)
-        clear = band.processSilent (ch, filtered, n);
-    else
-        band.process (ch, filtered, n);
-}
-
-void SubProcessor::processLowerBands (double* const* ch, int numChannels, int n, bool& clear) noexcept
-{
-    for (int k = 0; k < firstUpperBand; ++k)
-        if (params.bandActive[(size_t) k].load() != 0.0f)
-            processBand (*bandFilters[(size_t) k], ch, numChannels, n, clear);
-}
-
-void SubProcessor::processUpperBandSection (double* const* ch, int numChannels, int n, bool& clear) noexcept
-{
-    // The oversampled section replaces this call: up-sample, processUpperBands on
-    // the up-sampled block, down-sample.
-    processUpperBands (ch, numChannels, n, clear);
-}
-
-void SubProcessor::processUpperBands (double* const* ch, int numChannels, int n, bool& clear) noexcept
-{
-    for (int k = firstUpperBand; k < numBands; ++k)
-        if (params.bandActive[(size_t) k].load() != 0.0f)
-            processBand (*bandFilters[(size_t) k], ch, numChannels, n, clear);
-}
-
-void SubProcessor::processUpperBands (double* const* ch, int numChannels, int n) noexcept
-{
-    bool clear = false;
-    processUpperBands (ch, numChannels, n, clear);
-}
-
-void SubProcessor::processUpperBands (juce::dsp::AudioBlock<double>& block) noexcept
-{
-    double* channels[2] = { nullptr, nullptr };
-    const int numChannels = juce::jmin (2, (int) block.getNumChannels());
-    for (int c = 0; c < numChannels; ++c)
-        channels[c] = block.getChannelPointer ((size_t) c);
-    processUpperBands (channels, numChannels, (int) block.getNumSamples());
+    if (index == 0)
+        ioMeter.measureOutput (buffer);
 }
 
 void SubProcessor::processBypassed (juce::AudioBuffer<double>& buffer) noexcept
 {
-    juce::ignoreUnused (buffer);
+    oversampling.getDelayLine().processBuffer (buffer);
 }
 
-void SubProcessor::meterInput (const double* const* ch, int numChannels, int n, bool clear) noexcept
-{
-    if (index != 0)
-        return;
-    juce::ignoreUnused (ch, numChannels, n, clear);
-}
-
-void SubProcessor::meterOutput (const double* const* ch, int numChannels, int n, bool clear) noexcept
-{
-    if (index != 0)
-        return;
-    juce::ignoreUnused (ch, numChannels, n, clear);
-}
-
-//==============================================================================
-void SubProcessor::setDriftSource (DriftSource* source) noexcept
-{
-    driftSource = source != nullptr ? source : &systemDriftSource;
-}
-
-double SubProcessor::driftRandom (double p) noexcept
-{
-    const int r = driftSource->nextInt (10000);
-    return (double) r / 10000.0 / 100.0 * p;
-}
-
-void SubProcessor::applyAnalogDrift() noexcept
-{
-    applyPendingScale();
-
-    double leftDrift = 0.0, rightDrift = 0.0;
-    std::array<double, numBands> jitter {};
-    if (index == 0)
-    {
-        leftDrift = driftRandom (leftDriftPercent);
-        rightDrift = driftRandom (rightDriftPercent);
-        for (auto& j : jitter)
-            j = driftRandom (periodJitterPercent);
-    }
-
-    for (int k = 0; k < numBands; ++k)
-    {
-        const float gain = params.eqGain[(size_t) k].load();
-        const double period = (double) lookupDriftPeriodMs (k, gain);
-        const juce::uint32 now = driftSource->getMillisecondCounter();
-
-        // Unsigned difference: correct across a wrap of the 32-bit counter.
-        const juce::uint32 elapsed = now - driftStamps[(size_t) k];
-        if (driftNeverRun || (double) elapsed >= (1.0 + jitter[(size_t) k]) * period)
-        {
-            setBandGain (*bandFilters[(size_t) k], gain, leftDrift, rightDrift, k >= firstUpperBand);
-            driftStamps[(size_t) k] = driftSource->getMillisecondCounter();
-        }
-    }
-    driftNeverRun = false;
-}
-
-void SubProcessor::setBandGain (BandFilter& band, float gainDb, double leftDrift, double rightDrift,
-                                bool perChannelGain) noexcept
-{
-    const int k = band.getBand();
-    const auto ki = (size_t) k;
-
-    const float multi = params.eqMulti.load();
-    float g = gainDb;
-    if (multi != 0.0f && eqMultiSwitch.load() != 0)
-        g = gainDb * (1.0f + multi / 100.0f);
-    if (! std::isfinite (g))
-        g = 0.0f;
-    g = juce::jlimit (-maximumBandGainDb, maximumBandGainDb, g);
-
-    const float qMin = params.minQ[ki].load();
-    const float qMax = params.maxQ[ki].load();
-    float q = gainDb > 0.0f ? qMin + (qMax - qMin) * g / maximumBandGainDb
-                            : qMax + (qMin - qMax) * (g + maximumBandGainDb) / maximumBandGainDb;
-    currentQ[ki] = q;
-
-    if (bandQSwitch[ki].load() == 0)
-        q = neutralQ;
-    // A Q that is not a positive number would make the filter blow up.
-    if (! (q > 1e-3f) || ! std::isfinite (q))
-        q = 1e-3f;
-
-    float u = g > -100.0f ? std::pow (10.0f, g / 20.0f) : 0.0f;
-    if (bandGainSwitch[ki].load() == 0)
-        u = 1.0f;
-
-    const float leftFactor = (float) (1.0 + leftDrift);
-    const float rightFactor = (float) (1.0 + rightDrift);
-
-    if (perChannelGain)
-    {
-        const float left = leftFactor * u;
-        const float right = rightFactor * u;
-        band.setGain (left, right > 0.0f ? right : left);
-    }
-    else
-    {
-        band.setGain (u, u);
-    }
-
-    const float leftQ = leftFactor * q;
-    const float rightQ = rightFactor * q;
-    band.setQ (leftQ, rightQ > 0.0f ? rightQ : leftQ);
-
-    // Both changes land in one set of targets; the smoothers make it glide.
-    band.updateCoefficients();
-}
-
-void SubProcessor::applyScale (float value) noexcept
-{
-    pendingScale.store (std::isfinite (value) ? (int) value : 0, std::memory_order_relaxed);
-    scalePending.store (true, std::memory_order_release);
-}
-
-void SubProcessor::applyPendingScale() noexcept
-{
-    if (! scalePending.load (std::memory_order_acquire) || ! scalePending.exchange (false))
-        return;
-
-    std::array<float, bandsPerSet> frequencies {};
-    bandFrequencyTables.readEntry (pendingScale.load (std::memory_order_relaxed), frequencies);
-
-    for (int k = 0; k < numBands; ++k)
-    {
-        const float f = frequencies[(size_t) k];
-        auto& band = *bandFilters[(size_t) k];
-        band.setFrequency (f > 0.0f ? f : 5.0f);
-        band.updateCoefficients();
-    }
-}
-
-void SubProcessor::buildVoicings (float refHz) noexcept
-{
-    bandFrequencyTables.rebuild (refHz);
-}
-
-//==============================================================================
-void SubProcessor::updateDriveAmounts (float drive) noexcept
-{
-    const float m = driveMultiSwitch.load() != 0 ? 1.0f + params.driveMulti.load() / 100.0f : 1.0f;
-    const float d = driveSwitch.load() != 0 ? drive : 0.0f;
-
-    for (int j = 0; j < numDriveBands; ++j)
-    {
-        const auto ji = (size_t) j;
-        const bool on = driveBandSwitch[ji].load() != 0 && params.driveBandActive[ji].load() != 0.0f;
-        const float a = on ? params.driveBand[ji].load() : 0.0f;
-        const float c = driveCurveFactors[j];
-        const float amount = ((m * c - c / 1000.0f) * a / 100.0f + c / 1000.0f - 0.1f) * d / 100.0f + 0.1f;
-        driveStage.setAmount (j, amount);
-    }
-}
-
-void SubProcessor::applyVoicing (float x) noexcept
-{
-    if (voicingSwitch.load() == 0)
-        x = 0.0f;
-    voicingStage.setCurveValue (x);
-    eqSatStage.setVoicing (x);
-}
-
-void SubProcessor::applyVoicingSat (float v) noexcept
-{
-    if (voicingSatSwitch.load() == 0)
-        v = 0.0f;
-    voicingStage.setSaturation (0.01f + v * 0.09f / 100.0f);
-}
-
-void SubProcessor::applyEqSat (float v) noexcept
-{
-    if (eqSatSwitch.load() == 0)
-        v = 0.0f;
-    eqSatStage.setSaturation (v / 100.0f);
-}
-
-//==============================================================================
 float SubProcessor::remapVoicing (float v) noexcept
 {
     if (v > 0.0f)
@@ -408,21 +109,15 @@ void SubProcessor::updateFromParameters (const juce::String& id, float value)
     auto& p = params;
 
     if (id == cv_t596_scale_box)
-    {
         p.scale = value;
-        applyScale (value);
-    }
     else if (id == cv_t596_mainout_sldr)
     {
         p.mainOut = value;
         const float v = mainOutSwitch.load() != 0 ? value : 0.0f;
-        mainOutRamp.setTarget (decibelsToGainOrZero (v));
+        mainOutTarget.exchange (decibelsToGainOrZero (v));
     }
     else if (id == cv_t596_drive_sldr)
-    {
         p.drive = value;
-        updateDriveAmounts (value);
-    }
     else if (id == cv_t596_bypass_btn)
         p.bypass = value;
     else if (id == cv_t596_pol_btn)
@@ -430,44 +125,25 @@ void SubProcessor::updateFromParameters (const juce::String& id, float value)
     else if (id == cv_t596_flipeq_btn)
         p.flipEq = value;
     else if (id == cv_t596_voi_sldr)
-    {
-        const float x = remapVoicing (value);
-        p.voicing = x;
-        applyVoicing (x);
-    }
+        p.voicing = remapVoicing (value);
     else if (id == cv_t596_voisat_sldr)
-    {
         p.voicingSat = value;
-        applyVoicingSat (value);
-    }
     else if (id == cv_t596_eqsat_sldr)
-    {
         p.eqSat = value;
-        applyEqSat (value);
-    }
     else if (id == cv_t596_linkmin_sldr)
         p.linkMin = value;
     else if (id == cv_t596_linkmax_sldr)
         p.linkMax = value;
     else if (const int j = driveBandIds.indexOf (id); j >= 0)
-    {
         p.driveBand[(size_t) j] = value;
-        updateDriveAmounts (p.drive.load());
-    }
     else if (const int k = driveBandActiveIds.indexOf (id); k >= 0)
-    {
         p.driveBandActive[(size_t) k] = value;
-        updateDriveAmounts (p.drive.load());
-    }
     else if (const int b = bandActiveIds.indexOf (id); b >= 0)
         p.bandActive[(size_t) b] = value;
     else if (id == cv_t596_eqmul_sldr)
-        p.eqMulti = value; // reaches each band at its next drift update
+        p.eqMulti = value;
     else if (id == cv_t596_drivemulti_sldr)
-    {
         p.driveMulti = value;
-        updateDriveAmounts (p.drive.load());
-    }
     else if (id == cv_t596_msdi_box)
         p.matrix = value;
     else if (id == cv_t596_msdisolo_btn)
@@ -475,21 +151,16 @@ void SubProcessor::updateFromParameters (const juce::String& id, float value)
     else if (id == cv_t596_ingain_sldr)
     {
         p.trimIn = value;
-        trimInRamp.setTarget (decibelsToGainOrZero (value));
+        trimInTarget.exchange (decibelsToGainOrZero (value));
     }
     else if (id == cv_t596_outgain_sldr)
     {
         p.trimOut = value;
-        trimOutRamp.setTarget (decibelsToGainOrZero (value));
+        trimOutTarget.exchange (decibelsToGainOrZero (value));
     }
     else if (id == cv_t596_refnote_sldr)
-    {
-        // The band filters keep their frequencies until the next "Scale" change.
         p.refNote = value;
-        buildVoicings (value);
-    }
 
-    // Band gains and Q limits reach the filters at each band's next drift update.
     for (int i = 0; i < numBands; ++i)
     {
         if (id == minQIds[i])
