@@ -1,0 +1,174 @@
+#include "GuiHarness.h"
+
+#include <dlfcn.h>
+
+namespace tarvolo::test
+{
+void pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+namespace
+{
+// Under a bare X server (no window manager) the window-manager atoms that JUCE
+// looks up without creating them do not exist, and setting a property with atom
+// 0 aborts the process. Interning them first, through our own connection,
+// makes them exist. libX11 is opened at run time, as JUCE itself does.
+void internWindowManagerAtoms()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    auto* lib = dlopen ("libX11.so.6", RTLD_NOW);
+    if (lib == nullptr)
+        return;
+    using OpenFn = void* (*) (const char*);
+    using InternFn = unsigned long (*) (void*, const char*, int);
+    using CloseFn = int (*) (void*);
+    auto open = (OpenFn) dlsym (lib, "XOpenDisplay");
+    auto intern = (InternFn) dlsym (lib, "XInternAtom");
+    auto close = (CloseFn) dlsym (lib, "XCloseDisplay");
+    if (open == nullptr || intern == nullptr || close == nullptr)
+        return;
+    if (auto* display = open (nullptr))
+    {
+        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
+                            "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
+                            "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS",
+                            "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
+                            "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE", "_NET_WM_ICON", "_NET_WM_NAME",
+                            "_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_CLOSE",
+                            "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                            "_NET_WM_ACTION_FULLSCREEN", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE", "_WIN_HINTS", "KWM_WIN_DECORATION" })
+            intern (display, name, 0);
+        close (display);
+    }
+}
+} // namespace
+
+TestWindow::TestWindow (int width, int height)
+{
+    internWindowManagerAtoms();
+    setOpaque (true);
+    setSize (width, height);
+    setTopLeftPosition (40, 40);
+    addToDesktop (0);
+    setVisible (true);
+    pump (30);
+}
+
+TestWindow::~TestWindow()
+{
+    removeAllChildren();
+}
+
+void TestWindow::show (juce::Component& child, juce::Rectangle<int> bounds)
+{
+    addAndMakeVisible (child);
+    child.setBounds (bounds);
+}
+
+juce::Point<float> centreOf (const juce::Component& c)
+{
+    return c.getLocalBounds().toFloat().getCentre();
+}
+
+void Mouse::send (juce::Component& target, juce::Point<float> pos, juce::ModifierKeys mods)
+{
+    auto* peer = target.getPeer();
+    jassert (peer != nullptr);
+    if (peer == nullptr)
+        return;
+    const auto global = target.localPointToGlobal (pos);
+    const auto inPeer = peer->globalToLocal (global);
+    juce::ModifierKeys::currentModifiers = mods;
+    time += 20;
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, mods,
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+}
+
+void Mouse::move (juce::Component& target, juce::Point<float> pos, juce::ModifierKeys keys)
+{
+    send (target, pos, keys.withoutMouseButtons());
+}
+
+void Mouse::press (juce::Component& target, juce::Point<float> pos, juce::ModifierKeys keys, bool right)
+{
+    send (target, pos, keys.withoutMouseButtons());
+    send (target, pos, keys.withoutMouseButtons().withFlags (right ? juce::ModifierKeys::rightButtonModifier
+                                                                   : juce::ModifierKeys::leftButtonModifier));
+}
+
+void Mouse::drag (juce::Component& target, juce::Point<float> pos, juce::ModifierKeys keys, bool right)
+{
+    send (target, pos, keys.withoutMouseButtons().withFlags (right ? juce::ModifierKeys::rightButtonModifier
+                                                                   : juce::ModifierKeys::leftButtonModifier));
+}
+
+void Mouse::release (juce::Component& target, juce::Point<float> pos, juce::ModifierKeys keys)
+{
+    send (target, pos, keys.withoutMouseButtons());
+    juce::ModifierKeys::currentModifiers = {};
+}
+
+void Mouse::click (juce::Component& target, juce::Point<float> pos, juce::ModifierKeys keys, bool right)
+{
+    press (target, pos, keys, right);
+    release (target, pos, keys);
+}
+
+void Mouse::doubleClick (juce::Component& target, juce::Point<float> pos, juce::ModifierKeys keys)
+{
+    click (target, pos, keys);
+    click (target, pos, keys);
+}
+
+void Mouse::wheel (juce::Component& target, juce::Point<float> pos, float deltaY)
+{
+    auto* peer = target.getPeer();
+    if (peer == nullptr)
+        return;
+    move (target, pos);
+    juce::MouseWheelDetails w;
+    w.deltaX = 0.0f;
+    w.deltaY = deltaY;
+    w.isReversed = false;
+    w.isSmooth = false;
+    w.isInertial = false;
+    time += 20;
+    peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (target.localPointToGlobal (pos)), time, w);
+}
+
+juce::Image snapshot (juce::Component& c)
+{
+    return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
+}
+
+juce::Array<juce::Image> indexFrames (int count, int width, int height)
+{
+    juce::Array<juce::Image> frames;
+    for (int i = 0; i < count; ++i)
+    {
+        juce::Image img (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        img.clear (img.getBounds(), juce::Colour ((juce::uint8) (i & 255), (juce::uint8) (i >> 8), (juce::uint8) 0x40));
+        frames.add (img);
+    }
+    return frames;
+}
+
+int decodeIndex (juce::Colour c)
+{
+    if (c.getBlue() != 0x40)
+        return -1;
+    return c.getRed() + 256 * c.getGreen();
+}
+
+juce::File artefactFolder()
+{
+    juce::File dir (TARVOLO_TEST_ARTEFACT_DIR);
+    dir.createDirectory();
+    return dir;
+}
+} // namespace tarvolo::test

@@ -1,0 +1,57 @@
+#pragma once
+
+// Helpers of the GUI tests: a real desktop window to put components in, mouse
+// and wheel events fed through the window's peer (the same path as events from
+// the X server), and pixel reads of component snapshots. Message thread only.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace tarvolo::test
+{
+// Runs the message loop for the given time (timers, async updates, repaints).
+void pump (int milliseconds);
+
+// A top-level window holding the components under test.
+class TestWindow : public juce::Component
+{
+public:
+    explicit TestWindow (int width = 600, int height = 400);
+    ~TestWindow() override;
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff202020)); }
+    void show (juce::Component& child, juce::Rectangle<int> bounds);
+};
+
+// Mouse input through the peer. Positions are in the target's own coordinates;
+// mods are the keyboard modifiers held (Shift, Ctrl, Alt), which are also set as
+// juce::ModifierKeys::currentModifiers for the duration of the gesture.
+class Mouse
+{
+public:
+    void move (juce::Component& target, juce::Point<float> pos, juce::ModifierKeys keys = {});
+    void press (juce::Component& target, juce::Point<float> pos, juce::ModifierKeys keys = {}, bool right = false);
+    void drag (juce::Component& target, juce::Point<float> pos, juce::ModifierKeys keys = {}, bool right = false);
+    void release (juce::Component& target, juce::Point<float> pos, juce::ModifierKeys keys = {});
+    void click (juce::Component& target, juce::Point<float> pos, juce::ModifierKeys keys = {}, bool right = false);
+    void doubleClick (juce::Component& target, juce::Point<float> pos, juce::ModifierKeys keys = {});
+    void wheel (juce::Component& target, juce::Point<float> pos, float deltaY);
+    // Moves far away so that the next click is never taken for a double-click.
+    void pause() { time += 2000; }
+
+private:
+    void send (juce::Component& target, juce::Point<float> pos, juce::ModifierKeys mods);
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+juce::Point<float> centreOf (const juce::Component& c);
+
+// Snapshot of a component as it paints now.
+juce::Image snapshot (juce::Component& c);
+
+// Frames that encode their index as colour (red = index & 255, green = index >> 8,
+// blue 0x40), for checking which frame a look draws.
+juce::Array<juce::Image> indexFrames (int count, int width, int height);
+int decodeIndex (juce::Colour c);
+
+juce::File artefactFolder();
+} // namespace tarvolo::test
