@@ -4,13 +4,29 @@
 
 namespace
 {
-constexpr double preGain = 0.44668359215096315;  // -7 dB
-constexpr double postGain = 2.2387211385683394; // +7 dB
-constexpr double rampSeconds = 0.05;
+// The fixed gains around the colouring stages: the stages are voiced for a level
+// 7 dB below the input, and the output gets it back.
+const double preGain = std::pow (10.0, -0.35);
+const double postGain = std::pow (10.0, 0.35);
+
+// Per-stage constants of the drive amounts, saturator 1 first.
+constexpr float driveCurveFactors[numDriveBands] { 0.4f, 0.5f, 0.7f, 0.75f, 0.91f, 0.81f };
+
+constexpr float neutralQ = 0.707f;
+constexpr float maximumBandGainDb = 14.0f;
+
+// Drift ranges in percent: left Q (and gain), right Q (and gain), update period.
+constexpr double leftDriftPercent = 0.15;
+constexpr double rightDriftPercent = 0.2;
+constexpr double periodJitterPercent = 0.0927;
 } // namespace
 
 SubProcessor::SubProcessor (int subProcessorIndex, stk::SampleRateContext& context)
-    : index (subProcessorIndex), sampleRateContext (context)
+    : index (subProcessorIndex),
+      sampleRateContext (context),
+      driveStage (context),
+      voicingStage (context),
+      eqSatStage (context)
 {
     for (auto& s : driveBandSwitch)
         s = 1;
@@ -18,71 +34,190 @@ SubProcessor::SubProcessor (int subProcessorIndex, stk::SampleRateContext& conte
         s = 1;
     for (auto& s : bandGainSwitch)
         s = 1;
+    for (auto& q : currentQ)
+        q = neutralQ;
+
+    for (int k = 0; k < numBands; ++k)
+        bandFilters[(size_t) k] = std::make_unique<BandFilter> (k);
+
+    buildVoicings (440.0f);
 }
 
 SubProcessor::~SubProcessor() = default;
 
+//==============================================================================
 void SubProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 {
     preparedSpec = spec;
-    const auto rate = spec.sampleRate > 0.0 ? spec.sampleRate : sampleRateContext.getSampleRate();
+    if (! (preparedSpec.sampleRate > 0.0))
+        preparedSpec.sampleRate = sampleRateContext.getSampleRate();
+    preparedSpec.maximumBlockSize = juce::jmax<juce::uint32> (1, preparedSpec.maximumBlockSize);
 
-    for (auto* ramp : { &trimInGain, &trimOutGain, &mainOutGain })
-        ramp->reset (rate, rampSeconds);
+    const int workChannels = juce::jmax (2, (int) preparedSpec.numChannels);
+    workBuffer.setSize (workChannels, (int) preparedSpec.maximumBlockSize, false, true, false);
 
-    trimInGain.setCurrentAndTargetValue (trimInTarget.load());
-    trimOutGain.setCurrentAndTargetValue (trimOutTarget.load());
-    mainOutGain.setCurrentAndTargetValue (mainOutTarget.load());
+    driveStage.prepare (preparedSpec);
+    updateDriveAmounts (params.drive.load());
+
+    voicingStage.prepare (preparedSpec, voicingMin);
+    eqSatStage.prepare (preparedSpec, voicingMin);
+
+    for (int k = 0; k < numBands; ++k)
+    {
+        auto bandSpec = preparedSpec;
+        if (k >= firstUpperBand)
+            bandSpec.sampleRate *= (double) upperBandRateFactor;
+        prepareBand (bandSpec, *bandFilters[(size_t) k]);
+    }
+    bandsPreparedOnce = true;
 
     // The measured copy processes the response impulse as one block of 2048.
-    auto oversamplingSpec = spec;
+    auto oversamplingSpec = preparedSpec;
     if (index != 0)
-        oversamplingSpec.maximumBlockSize = 2048;
+        oversamplingSpec.maximumBlockSize = juce::jmax<juce::uint32> (2048, oversamplingSpec.maximumBlockSize);
     oversampling.prepare (oversamplingSpec);
     latencySamples = oversampling.getLatency();
 
     if (index == 0)
-        ioMeter.prepare ((int) spec.maximumBlockSize);
+        ioMeter.prepare ((int) preparedSpec.maximumBlockSize);
+
+    // Every stage starts from the values the mirror holds, so a prepared chain is
+    // complete even before the processor re-sends its parameters.
+    buildVoicings (params.refNote.load());
+    applyScale (params.scale.load());
+    applyVoicing (params.voicing.load());
+    applyVoicingSat (params.voicingSat.load());
+    applyEqSat (params.eqSat.load());
 }
 
+void SubProcessor::prepareBand (const juce::dsp::ProcessSpec& spec, BandFilter& band) noexcept
+{
+    band.prepare (spec.sampleRate, (int) spec.maximumBlockSize, (int) spec.numChannels);
+    if (! bandsPreparedOnce)
+        currentQ[(size_t) band.getBand()] = band.getQ (0);
+}
+
+//==============================================================================
 void SubProcessor::process (juce::AudioBuffer<double>& buffer) noexcept
 {
     juce::ScopedNoDenormals noDenormals;
 
-    const int numChannels = buffer.getNumChannels();
-    const int numSamples = buffer.getNumSamples();
+    const int total = buffer.getNumSamples();
+    const int capacity = workBuffer.getNumSamples();
+    if (total <= 0 || capacity <= 0)
+        return;
 
-    trimInGain.setTargetValue (trimInTarget.load());
-    trimOutGain.setTargetValue (trimOutTarget.load());
-    mainOutGain.setTargetValue (mainOutTarget.load());
+    for (int start = 0; start < total; start += capacity)
+        processSlice (buffer, start, juce::jmin (capacity, total - start));
+}
 
-    const double polarity = params.polarityFlip.load() > 0.5f ? -1.0 : 1.0;
+void SubProcessor::processSlice (juce::AudioBuffer<double>& buffer, int start, int length) noexcept
+{
+    const int numChannels = juce::jmin (buffer.getNumChannels(), workBuffer.getNumChannels());
+    const bool inputClear = buffer.hasBeenCleared();
+    double* const* work = workBuffer.getArrayOfWritePointers();
 
-    for (int n = 0; n < numSamples; ++n)
+    for (int c = 0; c < numChannels; ++c)
     {
-        const double in = trimInGain.getNextValue();
-        for (int ch = 0; ch < numChannels; ++ch)
-            buffer.getWritePointer (ch)[n] *= in;
+        if (inputClear)
+            juce::FloatVectorOperations::clear (work[c], length);
+        else
+            juce::FloatVectorOperations::copy (work[c], buffer.getReadPointer (c, start), length);
     }
 
-    if (index == 0)
-        ioMeter.measureInput (buffer);
+    bool clear = inputClear;
+    processChain (work, numChannels, length, clear);
 
-    for (int ch = 0; ch < numChannels; ++ch)
-        juce::FloatVectorOperations::multiply (buffer.getWritePointer (ch), preGain, numSamples);
+    // A silent block that stayed silent is left marked clear.
+    if (clear && inputClear)
+        return;
 
-    // Bands 8 to 10 at twice the rate (seam for the upper bands).
-    oversampling.process (buffer, [] (juce::dsp::AudioBlock<double>&) {});
+    for (int c = 0; c < numChannels; ++c)
+        juce::FloatVectorOperations::copy (buffer.getWritePointer (c, start), work[c], length);
+}
 
-    for (int n = 0; n < numSamples; ++n)
+void SubProcessor::processChain (double* const* ch, int numChannels, int n, bool& clear) noexcept
+{
+    trimInRamp.process (ch, numChannels, n, clear);
+    meterInput (ch, numChannels, n, clear);
+    processFixedGain (ch, numChannels, n, preGain, clear);
+
+    applyAnalogDrift();
+
+    driveStage.process (ch, numChannels, n, clear);
+    voicingStage.process (ch, numChannels, n, clear);
+
+    processLowerBands (ch, numChannels, n, clear);
+    processUpperBandSection (ch, numChannels, n, clear);
+
+    eqSatStage.process (ch, numChannels, n, clear);
+
+    mainOutRamp.process (ch, numChannels, n, clear);
+    processFixedGain (ch, numChannels, n, postGain, clear);
+    trimOutRamp.process (ch, numChannels, n, clear);
+
+    if (params.polarityFlip.load() != 0.0f)
     {
-        const double out = mainOutGain.getNextValue() * postGain * trimOutGain.getNextValue() * polarity;
-        for (int ch = 0; ch < numChannels; ++ch)
-            buffer.getWritePointer (ch)[n] *= out;
+        for (int c = 0; c < numChannels; ++c)
+            juce::FloatVectorOperations::negate (ch[c], ch[c], n);
+        clear = false;
     }
 
-    if (index == 0)
-        ioMeter.measureOutput (buffer);
+    meterOutput (ch, numChannels, n, clear);
+}
+
+void SubProcessor::processFixedGain (double* const* ch, int numChannels, int n, double gain, bool clear) noexcept
+{
+    if (! clear)
+        blockgain::multiply (ch, numChannels, n, gain);
+}
+
+void SubProcessor::processBand (BandFilter& band, double* const* ch, int numChannels, int n, bool& clear) noexcept
+{
+    const int filtered = juce::jmin (2, numChannels);
+    if (clear)
+        clear = band.processSilent (ch, filtered, n);
+    else
+        band.process (ch, filtered, n);
+}
+
+void SubProcessor::processLowerBands (double* const* ch, int numChannels, int n, bool& clear) noexcept
+{
+    for (int k = 0; k < firstUpperBand; ++k)
+        if (params.bandActive[(size_t) k].load() != 0.0f)
+            processBand (*bandFilters[(size_t) k], ch, numChannels, n, clear);
+}
+
+void SubProcessor::processUpperBandSection (double* const* ch, int numChannels, int n, bool& clear) noexcept
+{
+    // Up-sample, bands 8 to 10 on the up-sampled block, down-sample. A block that
+    // is marked clear still runs, so the resampler's memory stays continuous.
+    juce::AudioBuffer<double> view (const_cast<double**> (ch), juce::jmin (2, numChannels), n);
+    oversampling.process (view, [this] (juce::dsp::AudioBlock<double>& up) { processUpperBands (up); });
+    // The resampling filters may still ring out of an earlier block.
+    clear = false;
+}
+
+void SubProcessor::processUpperBands (double* const* ch, int numChannels, int n, bool& clear) noexcept
+{
+    for (int k = firstUpperBand; k < numBands; ++k)
+        if (params.bandActive[(size_t) k].load() != 0.0f)
+            processBand (*bandFilters[(size_t) k], ch, numChannels, n, clear);
+}
+
+void SubProcessor::processUpperBands (double* const* ch, int numChannels, int n) noexcept
+{
+    bool clear = false;
+    processUpperBands (ch, numChannels, n, clear);
+}
+
+void SubProcessor::processUpperBands (juce::dsp::AudioBlock<double>& block) noexcept
+{
+    double* channels[2] = { nullptr, nullptr };
+    const int numChannels = juce::jmin (2, (int) block.getNumChannels());
+    for (int c = 0; c < numChannels; ++c)
+        channels[c] = block.getChannelPointer ((size_t) c);
+    processUpperBands (channels, numChannels, (int) block.getNumSamples());
 }
 
 void SubProcessor::processBypassed (juce::AudioBuffer<double>& buffer) noexcept
@@ -90,6 +225,195 @@ void SubProcessor::processBypassed (juce::AudioBuffer<double>& buffer) noexcept
     oversampling.getDelayLine().processBuffer (buffer);
 }
 
+namespace
+{
+// A read-only buffer view of the work block for the meters (no allocation).
+juce::AudioBuffer<double> meterView (const double* const* ch, int numChannels, int n, bool clear) noexcept
+{
+    juce::AudioBuffer<double> view (const_cast<double**> (ch), numChannels, n);
+    if (clear)
+        view.clear();
+    return view;
+}
+} // namespace
+
+void SubProcessor::meterInput (const double* const* ch, int numChannels, int n, bool clear) noexcept
+{
+    if (index != 0 || numChannels == 0)
+        return;
+    ioMeter.measureInput (meterView (ch, numChannels, n, clear));
+}
+
+void SubProcessor::meterOutput (const double* const* ch, int numChannels, int n, bool clear) noexcept
+{
+    if (index != 0 || numChannels == 0)
+        return;
+    ioMeter.measureOutput (meterView (ch, numChannels, n, clear));
+}
+
+//==============================================================================
+void SubProcessor::setDriftSource (DriftSource* source) noexcept
+{
+    driftSource = source != nullptr ? source : &systemDriftSource;
+}
+
+double SubProcessor::driftRandom (double p) noexcept
+{
+    const int r = driftSource->nextInt (10000);
+    return (double) r / 10000.0 / 100.0 * p;
+}
+
+void SubProcessor::applyAnalogDrift() noexcept
+{
+    applyPendingScale();
+
+    double leftDrift = 0.0, rightDrift = 0.0;
+    std::array<double, numBands> jitter {};
+    if (index == 0)
+    {
+        leftDrift = driftRandom (leftDriftPercent);
+        rightDrift = driftRandom (rightDriftPercent);
+        for (auto& j : jitter)
+            j = driftRandom (periodJitterPercent);
+    }
+
+    for (int k = 0; k < numBands; ++k)
+    {
+        const float gain = params.eqGain[(size_t) k].load();
+        const double period = (double) lookupDriftPeriodMs (k, gain);
+        const juce::uint32 now = driftSource->getMillisecondCounter();
+
+        // Unsigned difference: correct across a wrap of the 32-bit counter.
+        const juce::uint32 elapsed = now - driftStamps[(size_t) k];
+        if (driftNeverRun || (double) elapsed >= (1.0 + jitter[(size_t) k]) * period)
+        {
+            setBandGain (*bandFilters[(size_t) k], gain, leftDrift, rightDrift, k >= firstUpperBand);
+            driftStamps[(size_t) k] = driftSource->getMillisecondCounter();
+        }
+    }
+    driftNeverRun = false;
+}
+
+void SubProcessor::setBandGain (BandFilter& band, float gainDb, double leftDrift, double rightDrift,
+                                bool perChannelGain) noexcept
+{
+    const int k = band.getBand();
+    const auto ki = (size_t) k;
+
+    const float multi = params.eqMulti.load();
+    float g = gainDb;
+    if (multi != 0.0f && eqMultiSwitch.load() != 0)
+        g = gainDb * (1.0f + multi / 100.0f);
+    if (! std::isfinite (g))
+        g = 0.0f;
+    g = juce::jlimit (-maximumBandGainDb, maximumBandGainDb, g);
+
+    const float qMin = params.minQ[ki].load();
+    const float qMax = params.maxQ[ki].load();
+    float q = gainDb > 0.0f ? qMin + (qMax - qMin) * g / maximumBandGainDb
+                            : qMax + (qMin - qMax) * (g + maximumBandGainDb) / maximumBandGainDb;
+    currentQ[ki] = q;
+
+    if (bandQSwitch[ki].load() == 0)
+        q = neutralQ;
+    // A Q that is not a positive number would make the filter blow up.
+    if (! (q > 1e-3f) || ! std::isfinite (q))
+        q = 1e-3f;
+
+    float u = g > -100.0f ? std::pow (10.0f, g / 20.0f) : 0.0f;
+    if (bandGainSwitch[ki].load() == 0)
+        u = 1.0f;
+
+    const float leftFactor = (float) (1.0 + leftDrift);
+    const float rightFactor = (float) (1.0 + rightDrift);
+
+    if (perChannelGain)
+    {
+        const float left = leftFactor * u;
+        const float right = rightFactor * u;
+        band.setGain (left, right > 0.0f ? right : left);
+    }
+    else
+    {
+        band.setGain (u, u);
+    }
+
+    const float leftQ = leftFactor * q;
+    const float rightQ = rightFactor * q;
+    band.setQ (leftQ, rightQ > 0.0f ? rightQ : leftQ);
+
+    // Both changes land in one set of targets; the smoothers make it glide.
+    band.updateCoefficients();
+}
+
+void SubProcessor::applyScale (float value) noexcept
+{
+    pendingScale.store (std::isfinite (value) ? (int) value : 0, std::memory_order_relaxed);
+    scalePending.store (true, std::memory_order_release);
+}
+
+void SubProcessor::applyPendingScale() noexcept
+{
+    if (! scalePending.load (std::memory_order_acquire) || ! scalePending.exchange (false))
+        return;
+
+    std::array<float, bandsPerSet> frequencies {};
+    bandFrequencyTables.readEntry (pendingScale.load (std::memory_order_relaxed), frequencies);
+
+    for (int k = 0; k < numBands; ++k)
+    {
+        const float f = frequencies[(size_t) k];
+        auto& band = *bandFilters[(size_t) k];
+        band.setFrequency (f > 0.0f ? f : 5.0f);
+        band.updateCoefficients();
+    }
+}
+
+void SubProcessor::buildVoicings (float refHz) noexcept
+{
+    bandFrequencyTables.rebuild (refHz);
+}
+
+//==============================================================================
+void SubProcessor::updateDriveAmounts (float drive) noexcept
+{
+    const float m = driveMultiSwitch.load() != 0 ? 1.0f + params.driveMulti.load() / 100.0f : 1.0f;
+    const float d = driveSwitch.load() != 0 ? drive : 0.0f;
+
+    for (int j = 0; j < numDriveBands; ++j)
+    {
+        const auto ji = (size_t) j;
+        const bool on = driveBandSwitch[ji].load() != 0 && params.driveBandActive[ji].load() != 0.0f;
+        const float a = on ? params.driveBand[ji].load() : 0.0f;
+        const float c = driveCurveFactors[j];
+        const float amount = ((m * c - c / 1000.0f) * a / 100.0f + c / 1000.0f - 0.1f) * d / 100.0f + 0.1f;
+        driveStage.setAmount (j, amount);
+    }
+}
+
+void SubProcessor::applyVoicing (float x) noexcept
+{
+    if (voicingSwitch.load() == 0)
+        x = 0.0f;
+    voicingStage.setCurveValue (x);
+    eqSatStage.setVoicing (x);
+}
+
+void SubProcessor::applyVoicingSat (float v) noexcept
+{
+    if (voicingSatSwitch.load() == 0)
+        v = 0.0f;
+    voicingStage.setSaturation (0.01f + v * 0.09f / 100.0f);
+}
+
+void SubProcessor::applyEqSat (float v) noexcept
+{
+    if (eqSatSwitch.load() == 0)
+        v = 0.0f;
+    eqSatStage.setSaturation (v / 100.0f);
+}
+
+//==============================================================================
 float SubProcessor::remapVoicing (float v) noexcept
 {
     if (v > 0.0f)
@@ -109,15 +433,21 @@ void SubProcessor::updateFromParameters (const juce::String& id, float value)
     auto& p = params;
 
     if (id == cv_t596_scale_box)
+    {
         p.scale = value;
+        applyScale (value);
+    }
     else if (id == cv_t596_mainout_sldr)
     {
         p.mainOut = value;
         const float v = mainOutSwitch.load() != 0 ? value : 0.0f;
-        mainOutTarget.exchange (decibelsToGainOrZero (v));
+        mainOutRamp.setTarget (decibelsToGainOrZero (v));
     }
     else if (id == cv_t596_drive_sldr)
+    {
         p.drive = value;
+        updateDriveAmounts (value);
+    }
     else if (id == cv_t596_bypass_btn)
         p.bypass = value;
     else if (id == cv_t596_pol_btn)
@@ -125,25 +455,44 @@ void SubProcessor::updateFromParameters (const juce::String& id, float value)
     else if (id == cv_t596_flipeq_btn)
         p.flipEq = value;
     else if (id == cv_t596_voi_sldr)
-        p.voicing = remapVoicing (value);
+    {
+        const float x = remapVoicing (value);
+        p.voicing = x;
+        applyVoicing (x);
+    }
     else if (id == cv_t596_voisat_sldr)
+    {
         p.voicingSat = value;
+        applyVoicingSat (value);
+    }
     else if (id == cv_t596_eqsat_sldr)
+    {
         p.eqSat = value;
+        applyEqSat (value);
+    }
     else if (id == cv_t596_linkmin_sldr)
         p.linkMin = value;
     else if (id == cv_t596_linkmax_sldr)
         p.linkMax = value;
     else if (const int j = driveBandIds.indexOf (id); j >= 0)
+    {
         p.driveBand[(size_t) j] = value;
+        updateDriveAmounts (p.drive.load());
+    }
     else if (const int k = driveBandActiveIds.indexOf (id); k >= 0)
+    {
         p.driveBandActive[(size_t) k] = value;
+        updateDriveAmounts (p.drive.load());
+    }
     else if (const int b = bandActiveIds.indexOf (id); b >= 0)
         p.bandActive[(size_t) b] = value;
     else if (id == cv_t596_eqmul_sldr)
-        p.eqMulti = value;
+        p.eqMulti = value; // reaches each band at its next drift update
     else if (id == cv_t596_drivemulti_sldr)
+    {
         p.driveMulti = value;
+        updateDriveAmounts (p.drive.load());
+    }
     else if (id == cv_t596_msdi_box)
         p.matrix = value;
     else if (id == cv_t596_msdisolo_btn)
@@ -151,16 +500,21 @@ void SubProcessor::updateFromParameters (const juce::String& id, float value)
     else if (id == cv_t596_ingain_sldr)
     {
         p.trimIn = value;
-        trimInTarget.exchange (decibelsToGainOrZero (value));
+        trimInRamp.setTarget (decibelsToGainOrZero (value));
     }
     else if (id == cv_t596_outgain_sldr)
     {
         p.trimOut = value;
-        trimOutTarget.exchange (decibelsToGainOrZero (value));
+        trimOutRamp.setTarget (decibelsToGainOrZero (value));
     }
     else if (id == cv_t596_refnote_sldr)
+    {
+        // The band filters keep their frequencies until the next "Scale" change.
         p.refNote = value;
+        buildVoicings (value);
+    }
 
+    // Band gains and Q limits reach the filters at each band's next drift update.
     for (int i = 0; i < numBands; ++i)
     {
         if (id == minQIds[i])

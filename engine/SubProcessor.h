@@ -4,12 +4,27 @@
 #include "engine/Oversampling.h"
 #include "engine/ParameterMirror.h"
 #include "engine/SampleRateContext.h"
+#include "engine/dsp/BandFilter.h"
+#include "engine/dsp/DriftSource.h"
+#include "engine/dsp/DriveStage.h"
+#include "engine/dsp/EqSatStage.h"
+#include "engine/dsp/GainRamp.h"
+#include "engine/dsp/VoicingStage.h"
+#include "shared/BandTables.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
+#include <memory>
+
 // One copy of the signal chain. Sub-processor 0 runs on the host's audio thread;
-// sub-processor 1 is the copy whose response the editor measures.
+// sub-processor 1 is the copy whose response the editor measures (it runs on the
+// message thread, skips the meters and draws no random drift).
+//
+// Threads meet only through atomics: parameter threads write the mirror, ramp
+// targets, saturator amounts and pending flags; the processing thread computes
+// every filter coefficient itself, so a coefficient set is never seen half-written.
 class SubProcessor
 {
 public:
@@ -17,17 +32,19 @@ public:
     ~SubProcessor();
 
     // Called by the processor's prepareToPlay (never concurrently with process).
+    // Sizes every work buffer: process never allocates.
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     // Audio thread (sub-processor 0) or message thread (sub-processor 1):
-    // no allocation, no lock.
+    // no allocation, no lock. A block longer than the prepared size is processed
+    // in slices of the prepared size.
     void process (juce::AudioBuffer<double>& buffer) noexcept;
 
     // The bypass path: the block delayed by the latency of the chain, otherwise unchanged.
     void processBypassed (juce::AudioBuffer<double>& buffer) noexcept;
 
     // Stores one parameter value (in its own units) and applies it. Runs on
-    // whatever thread changes the parameter; takes no lock.
+    // whatever thread changes the parameter; takes no lock and never allocates.
     void updateFromParameters (const juce::String& id, float value);
 
     int getIndex() const noexcept { return index; }
@@ -57,27 +74,101 @@ public:
     // read and reset by the editor's meters.
     IOMeterProcessor ioMeter;
 
+    // The Q each band last computed from its gain, before drift (for the read-out).
+    std::array<std::atomic<float>, numBands> currentQ;
+
+    // This processor's scaled band-frequency store (rebuilt for "Ref Note ").
+    BandFrequencyStore bandFrequencyTables;
+
     static constexpr float voicingMin = -6.0f;
     static constexpr float voicingMax = 6.0f;
 
     // The "Voicing" remap: the neutral parameter value 0 gives -1.
     static float remapVoicing (float v) noexcept;
 
+    //==============================================================================
+    // Stage settings, called by updateFromParameters (any thread).
+    void applyScale (float value) noexcept;
+    void updateDriveAmounts (float drive) noexcept;
+    void buildVoicings (float refHz) noexcept;
+
+    // Processing thread: new gain, Q and drift of one band.
+    void setBandGain (BandFilter& band, float gainDb, double leftDrift, double rightDrift,
+                      bool perChannelGain) noexcept;
+    // Processing thread, once per block: updates every band whose period is due.
+    void applyAnalogDrift() noexcept;
+
+    // Bands 8 to 10 on a block at the rate they were prepared for. This is the
+    // function the oversampled section runs on its up-sampled block.
+    void processUpperBands (double* const* channels, int numChannels, int numSamples) noexcept;
+    void processUpperBands (juce::dsp::AudioBlock<double>& block) noexcept;
+
+    // Rate factor of bands 8 to 10 relative to the host rate. They run at the host
+    // rate until the oversampled section wraps them.
+    static constexpr int upperBandRateFactor = 2;
+    static constexpr int firstUpperBand = 7;
+
+    // Replaces the drift's clock and random source (nullptr: the system's). Call
+    // before processing starts, not while a block is processed.
+    void setDriftSource (DriftSource* source) noexcept;
+
+    const BandFilter& getBandFilter (int band) const noexcept { return *bandFilters[(size_t) band]; }
+    const DriveStage& getDriveStage() const noexcept { return driveStage; }
+    const VoicingStage& getVoicingStage() const noexcept { return voicingStage; }
+    const EqSatStage& getEqSatStage() const noexcept { return eqSatStage; }
+    const juce::dsp::ProcessSpec& getPreparedSpec() const noexcept { return preparedSpec; }
+
 private:
     static float decibelsToGainOrZero (float dB) noexcept;
+
+    void processSlice (juce::AudioBuffer<double>& buffer, int start, int length) noexcept;
+    void processChain (double* const* channels, int numChannels, int numSamples, bool& clear) noexcept;
+    void processFixedGain (double* const* channels, int numChannels, int numSamples, double gain,
+                           bool clear) noexcept;
+    void processBand (BandFilter& band, double* const* channels, int numChannels, int numSamples,
+                      bool& clear) noexcept;
+    void processLowerBands (double* const* channels, int numChannels, int numSamples, bool& clear) noexcept;
+    void processUpperBandSection (double* const* channels, int numChannels, int numSamples, bool& clear) noexcept;
+    void processUpperBands (double* const* channels, int numChannels, int numSamples, bool& clear) noexcept;
+    void prepareBand (const juce::dsp::ProcessSpec& spec, BandFilter& band) noexcept;
+    void applyPendingScale() noexcept;
+    void applyVoicing (float x) noexcept;
+    void applyVoicingSat (float v) noexcept;
+    void applyEqSat (float v) noexcept;
+
+    // Level-meter hooks on the work block (input after the trim, output after the
+    // polarity). The meter record plugs in here; sub-processor 1 never meters.
+    void meterInput (const double* const* channels, int numChannels, int numSamples, bool clear) noexcept;
+    void meterOutput (const double* const* channels, int numChannels, int numSamples, bool clear) noexcept;
+
+    double driftRandom (double p) noexcept;
 
     const int index;
     stk::SampleRateContext& sampleRateContext;
 
-    // Ramp targets written by parameter threads, read by process.
-    std::atomic<double> trimInTarget { 1.0 };
-    std::atomic<double> trimOutTarget { 1.0 };
-    std::atomic<double> mainOutTarget { 1.0 };
-
-    juce::SmoothedValue<double> trimInGain, trimOutGain, mainOutGain;
-
+    juce::AudioBuffer<double> workBuffer;
     juce::dsp::ProcessSpec preparedSpec { 44100.0, 512, 2 };
+
+    std::array<juce::uint32, numBands> driftStamps {};
+    bool driftNeverRun = true;
+    std::array<std::unique_ptr<BandFilter>, numBands> bandFilters;
+
+    GainRamp mainOutRamp, trimInRamp, trimOutRamp;
 
     // Bands 8 to 10 run inside it at twice the rate.
     OversamplingHolder oversampling;
+
+    DriveStage driveStage;
+    VoicingStage voicingStage;
+    EqSatStage eqSatStage;
+
+    // "Scale" hand-over: the parameter thread stores the choice and raises the
+    // flag; the processing thread sets the centre frequencies and coefficients.
+    std::atomic<int> pendingScale { 0 };
+    std::atomic<bool> scalePending { true };
+
+    bool bandsPreparedOnce = false;
+
+    SystemDriftSource systemDriftSource;
+    DriftSource* driftSource = &systemDriftSource;
 };

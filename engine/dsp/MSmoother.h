@@ -4,8 +4,9 @@
 
 // One coefficient of a smoothed filter: the value in use, gliding towards a target
 // by a fixed fraction per sample. Lives on the processing thread of its filter.
-// The step fraction grows with the sample rate so that a glide lasts the same time
-// at every rate.
+// The step fraction is k at 44.1 kHz and grows in proportion to the rate, so the
+// glide's time constant, 44100 / (k * rate) samples, is 1000 samples (22.7 ms) at
+// 44.1 kHz and shortens with the square of the rate in seconds.
 struct MSmoother
 {
     static constexpr double lowerBound = (double) 1e-6f;
