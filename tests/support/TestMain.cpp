@@ -2,6 +2,7 @@
 // temporary folder, so no test can read or write the real home folder.
 
 #include "support/TestEnvironment.h"
+#include "support/X11Atoms.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -10,6 +11,7 @@ int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
     const auto home = tarvolo::test::makeFreshHome ("process");
+    tarvolo::test::internWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI juce;
     const int result = RUN_ALL_TESTS();
     home.deleteRecursively();
