@@ -18,7 +18,7 @@ public:
 
     explicit StereoDelayLine (int maximumDelay = 0);
 
-    // Sizes each channel to one second at the spec's rate, clears it and
+    // Sizes each channel to one second at the rate it is prepared with, clears it and
     // rewinds both indices. A rate of 0 or below keeps the current size.
     void prepare (const juce::dsp::ProcessSpec& spec);
 

@@ -28,8 +28,11 @@ TEST (IOMeter, TheProcessorMetersInputAndOutputOfSubProcessorZeroOnly)
     EXPECT_NEAR (meter.takePeak (IOMeterProcessor::inputLeft), inputPeak, 0.05);
     // A sine's RMS is 3 dB under its peak; the meter adds those 3 dB back.
     EXPECT_NEAR (meter.takeRms (IOMeterProcessor::inputRight), inputPeak, 0.05);
-    // The neutral chain leaves the level as the trim made it.
-    EXPECT_NEAR (meter.takePeak (IOMeterProcessor::outputLeft), inputPeak, 0.1);
+    // The output meter reads what leaves the chain (whose own small colouring is
+    // measured by the stage tests, not here).
+    const double outputPeak = juce::Decibels::gainToDecibels ((double) sine.getMagnitude (0, 0, 4800));
+    EXPECT_NEAR (meter.takePeak (IOMeterProcessor::outputLeft), outputPeak, 0.05);
+    EXPECT_NEAR (outputPeak, inputPeak, 0.5); // and the chain is near unity gain at its defaults
 
     EXPECT_FLOAT_EQ (p->subProcessors[1].ioMeter.takePeak (IOMeterProcessor::inputLeft), -90.0f);
 }

@@ -1,13 +1,17 @@
-// The stereo matrix, rendered through the real processor with the chain at its
-// defaults (neutral: the -7 dB and +7 dB gains cancel, bands flat, no drive).
+// The stereo matrix, rendered through the real processor at its default settings.
 //
-// Tolerance for "same as Stereo": the only difference a neutral chain leaves is the
-// single-precision rounding of the mid, at most 2^-25 of a component below 0.5, which
-// the resampling filters (gain well below 4 summed over their impulse response) can
-// grow to about 1e-7. 1e-6 leaves margin; a misaligned unprocessed component (the
-// 3.14-sample delay of the resampler missing) would be off by more than 0.1 at 7 kHz.
+// The chain at its defaults is close to, but not exactly, neutral: a fraction of a
+// dB of gain, a soft curve, make-up gain computed from each block's level, and the
+// upper bands' random drift (pinned here). So "the same as Stereo" is checked per
+// test tone, by level and phase, not sample by sample. The fault these tests are
+// for is gross: an unprocessed component that misses the resampler's 3.14-sample
+// delay combs with the processed one (at 7 kHz and 48 kHz the two are 165 degrees
+// apart: about -18 dB), or an unprocessed channel that runs 3 samples early.
 
+#include "ChainTestSupport.h"
 #include "EngineTestSupport.h"
+
+#include <complex>
 
 #include <gtest/gtest.h>
 
@@ -18,16 +22,60 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int blockSize = 480;
 constexpr int length = 4800;
-constexpr double sameAsStereo = 1.0e-6;
+// Levels per tone within half a dB, phases within 10 degrees: the chain's own
+// colouring differs between a full signal and one component by far less (its
+// phase comes from the 25 Hz DC removers, 1.4 degrees at 1 kHz), a comb is -18 dB.
+constexpr double levelToleranceDb = 0.5;
+constexpr double phaseToleranceDegrees = 10.0;
+constexpr int settled = 2400; // ramps and make-up have settled after 50 ms
+const double tones[] = { 440.0, 1000.0, 5000.0, 7000.0 };
 
 juce::AudioBuffer<double> render (int matrix, bool solo, int channels = 2)
 {
     auto p = makePreparedProcessor (rate, blockSize, channels);
+    chaintest::PinnedDrift drift;
+    p->subProcessors[0].setDriftSource (&drift);
     setParameter (*p, cv_t596_msdi_box, (float) matrix);
     setParameter (*p, cv_t596_msdisolo_btn, solo ? 1.0f : 0.0f);
     auto signal = makeTestSignal (length, rate, channels);
     renderInBlocks (*p, signal, blockSize);
+    p->subProcessors[0].setDriftSource (nullptr);
     return signal;
+}
+
+// The complex amplitude of one tone over the settled part of a signal.
+template <typename Sample>
+std::complex<double> toneOf (const Sample& sampleAt, double frequency)
+{
+    std::complex<double> sum;
+    for (int n = settled; n < length; ++n)
+        sum += sampleAt (n) * std::polar (1.0, -juce::MathConstants<double>::twoPi * frequency * n / rate);
+    return sum * (2.0 / (length - settled));
+}
+
+std::complex<double> toneOf (const juce::AudioBuffer<double>& b, int ch, double frequency)
+{
+    return toneOf ([&] (int n) { return b.getSample (ch, n); }, frequency);
+}
+
+// Compares every test tone of a channel with the tones of what it should carry.
+template <typename Expected>
+void expectSameTones (const juce::AudioBuffer<double>& out, int ch, const Expected& expected, const char* what)
+{
+    for (double f : tones)
+    {
+        const auto want = toneOf (expected, f);
+        const auto got = toneOf (out, ch, f);
+        if (std::abs (want) < 0.01)
+        {
+            EXPECT_LT (std::abs (got), 0.003) << what << " channel " << ch << " at " << f << " Hz should be silent";
+            continue;
+        }
+        const double levelDb = juce::Decibels::gainToDecibels (std::abs (got) / std::abs (want));
+        const double phase = std::abs (std::arg (got / want)) * 180.0 / juce::MathConstants<double>::pi;
+        EXPECT_NEAR (levelDb, 0.0, levelToleranceDb) << what << " channel " << ch << " at " << f << " Hz";
+        EXPECT_LT (phase, phaseToleranceDegrees) << what << " channel " << ch << " at " << f << " Hz";
+    }
 }
 
 struct MatrixCase
@@ -60,25 +108,21 @@ TEST (StereoMatrix, EveryModeAgreesWithStereoWhereItShould)
         // a processed channel, its mid or side, or silence.
         for (int ch = 0; ch < 2; ++ch)
         {
-            double worst = 0.0;
-            for (int n = 0; n < length; ++n)
-            {
+            const auto expected = [&, ch] (int n) {
                 const double l = stereo.getSample (0, n), r = stereo.getSample (1, n);
-                double expected = ch == 0 ? l : r;
-                if (c.solo)
-                {
-                    if (c.matrix == PluginProcessor::matrixLeft)
-                        expected = ch == 0 ? l : 0.0;
-                    else if (c.matrix == PluginProcessor::matrixRight)
-                        expected = ch == 1 ? r : 0.0;
-                    else if (c.matrix == PluginProcessor::matrixMid)
-                        expected = (l + r) * 0.5;
-                    else if (c.matrix == PluginProcessor::matrixSide)
-                        expected = ch == 0 ? (l - r) * 0.5 : (r - l) * 0.5;
-                }
-                worst = juce::jmax (worst, std::abs (out.getSample (ch, n) - expected));
-            }
-            EXPECT_LT (worst, sameAsStereo) << "channel " << ch;
+                if (! c.solo)
+                    return ch == 0 ? l : r;
+                if (c.matrix == PluginProcessor::matrixLeft)
+                    return ch == 0 ? l : 0.0;
+                if (c.matrix == PluginProcessor::matrixRight)
+                    return ch == 1 ? r : 0.0;
+                if (c.matrix == PluginProcessor::matrixMid)
+                    return (l + r) * 0.5;
+                if (c.matrix == PluginProcessor::matrixSide)
+                    return ch == 0 ? (l - r) * 0.5 : (r - l) * 0.5;
+                return ch == 0 ? l : r;
+            };
+            expectSameTones (out, ch, expected, c.name);
         }
     }
 }
@@ -109,19 +153,24 @@ TEST (StereoMatrix, SoloModesHoldTheirExactRelations)
 TEST (StereoMatrix, TheUnprocessedChannelOfLAndRIsTheInputDelayedLikeTheChain)
 {
     // Without solo the other channel is not processed but must still line up: it
-    // carries the same resampler delay as the processed one, so L mode's right
-    // channel equals Stereo's right channel under a neutral chain.
+    // carries the same resampler delay as the processed one.
     const auto stereo = render (PluginProcessor::matrixStereo, false);
     const auto left = render (PluginProcessor::matrixLeft, false);
-    const auto input = makeTestSignal (length, rate);
+    const auto right = render (PluginProcessor::matrixRight, false);
+    expectSameTones (left, 1, [&] (int n) { return stereo.getSample (1, n); }, "L, right channel");
+    expectSameTones (right, 0, [&] (int n) { return stereo.getSample (0, n); }, "R, left channel");
 
-    EXPECT_LT (maxAbsDifference (left, 1, stereo, 1), sameAsStereo);
-    // ... and is visibly not the raw input (which would comb with the processed side).
-    EXPECT_GT (maxAbsDifference (left, 1, input, 1), 0.05);
+    // ... and it is not the raw input, which would run the latency early: 3 samples
+    // at 7 kHz are 157 degrees.
+    const auto input = makeTestSignal (length, rate);
+    const auto early = toneOf (input, 1, 7000.0) / toneOf (left, 1, 7000.0);
+    EXPECT_GT (std::abs (std::arg (early)) * 180.0 / juce::MathConstants<double>::pi, 100.0);
 }
 
 TEST (StereoMatrix, MonoBusIgnoresTheMatrix)
 {
+    // With the drift pinned the chain is deterministic, so a mono bus gives the
+    // same samples whatever the matrix says.
     const auto stereoMode = render (PluginProcessor::matrixStereo, false, 1);
     for (int matrix : { 1, 2, 3, 4 })
         for (bool solo : { false, true })
