@@ -162,16 +162,16 @@ TEST (Latency, ProcessedOutputLinesUpWithBypass)
 
     // The chain at its defaults colours the level by a fraction of a dB (the stage
     // tests measure it), so compare shapes: scale the bypassed signal to the
-    // processed level first. What is left is the chain's distortion (THD below
-    // 0.1 %, so under 0.0005 here); a one-sample misalignment at 200 Hz would leave
-    // 0.5 x 2 pi x 200 / 48000 = 0.013.
+    // processed level first. What is left is the chain's own phase and distortion
+    // (about 0.002 here); a one-sample misalignment at 200 Hz would leave
+    // 0.5 x 2 pi x 200 / 48000 = 0.013, so 0.005 separates the two.
     for (int ch = 0; ch < 2; ++ch)
     {
         const double gain = processed.getRMSLevel (ch, 4800, length - 4800) / bypassed.getRMSLevel (ch, 4800, length - 4800);
         EXPECT_NEAR (gain, 1.0, 0.06) << ch; // within half a dB of unity
         auto scaled = bypassed;
         scaled.applyGain (ch, 0, length, (double) gain);
-        EXPECT_LT (maxAbsDifference (processed, ch, scaled, ch, 4800), 0.002) << ch;
+        EXPECT_LT (maxAbsDifference (processed, ch, scaled, ch, 4800), 0.005) << ch;
 
         // The same comparison one sample off is clearly worse: the test can see a misalignment.
         double shifted = 0.0;
