@@ -92,7 +92,7 @@ TEST (ComboBox, FollowsItsParameterBothWays)
     EXPECT_FALSE (scale.isListOpen());
     EXPECT_EQ (scale.getCurrentText(), "A");
     EXPECT_FLOAT_EQ (param->getValue(), 6.0f / 14.0f);
-    EXPECT_EQ (proc.state.getParameterAsValue ("cv_t596_scale_box").getValue().toString(), "6");
+    EXPECT_DOUBLE_EQ ((double) proc.state.getParameterAsValue ("cv_t596_scale_box").getValue(), 6.0);
 }
 
 TEST (ComboBox, MatrixChoicesAndNormalisedValues)

@@ -18,9 +18,10 @@ namespace
 {
 struct SliderRig
 {
-    SliderRig (int kind, int style, int w, int h, double lo, double hi, double step = 0.0)
+    SliderRig (int kind, int style, int w, int h, double lo, double hi, double step = 0.0, bool pinned = false)
         : look (kind, style), window (900, 600)
     {
+        look.pinned = pinned; // owners pin before the first draw
         slider.setRange (lo, hi, step);
         slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 80, 20);
@@ -36,7 +37,10 @@ struct SliderRig
     int drawnIndex()
     {
         const auto img = snapshot (slider);
-        const auto r = look.computeImageRect().getCentre().roundToInt();
+        // Sample the left fifth of the image: the reference-pitch display prints its
+        // value as text over the right part of the frame.
+        const auto rect = look.computeImageRect();
+        const auto r = juce::Point<float> (rect.getX() + rect.getWidth() * 0.2f, rect.getCentreY()).roundToInt();
         return decodeIndex (img.getPixelAt (r.x, r.y));
     }
 
@@ -47,6 +51,10 @@ struct SliderRig
 };
 
 int expectedFrame (int frameCount, double position) { return (int) std::lround ((frameCount - 1) * position); }
+
+// The framework hands a look the slider's proportional position as a float, so a
+// value placed exactly on a half frame lands on whichever side the float lies.
+double positionAsDrawn (juce::Slider& s) { return (double) (float) s.valueToProportionOfLength (s.getValue()); }
 } // namespace
 
 TEST (SliderLook, FrameSelectionFollowsPositionForEveryContinuousKind)
@@ -65,7 +73,7 @@ TEST (SliderLook, FrameSelectionFollowsPositionForEveryContinuousKind)
         for (double pos : { 0.0, 0.1, 0.25, 0.5, 0.5 / (c.frames - 1), 0.77, 1.0 })
         {
             rig.slider.setValue (c.lo + (c.hi - c.lo) * pos, juce::dontSendNotification);
-            EXPECT_EQ (rig.drawnIndex(), expectedFrame (c.frames, rig.slider.valueToProportionOfLength (rig.slider.getValue())))
+            EXPECT_EQ (rig.drawnIndex(), expectedFrame (c.frames, positionAsDrawn (rig.slider)))
                 << "position " << pos;
         }
     }
@@ -207,11 +215,7 @@ TEST (SliderLook, ValueBoxFadesInOnHoverAndOutAfterLeaving)
 
 TEST (SliderLook, PinnedValueBoxNeverFades)
 {
-    SliderRig rig (18, 0, 92, 369, -14.0, 14.0);
-    rig.look.pinned = true;
-    rig.look.setSliderGeometry (92.0f, 369.0f);
-    rig.slider.repaint();
-    (void) snapshot (rig.slider);
+    SliderRig rig (18, 0, 92, 369, -14.0, 14.0, 0.0, true);
     auto* box = rig.look.getValueBox();
     ASSERT_NE (box, nullptr);
     rig.mouse.move (rig.slider, { 40, 100 });
