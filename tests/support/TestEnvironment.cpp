@@ -3,6 +3,7 @@
 #include "shared/platform/Platform.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace tarvolo::test
 {
@@ -10,7 +11,13 @@ juce::File makeFreshHome (const juce::String& purpose)
 {
     auto base = juce::File ("/tmp").getChildFile ("tarvolo-tests");
     base.createDirectory();
-    auto home = base.getNonexistentChildFile ("home-" + purpose + "-", "", false);
+    // ctest runs many test processes at once: the name carries the process id and
+    // a random part so two processes can never pick the same folder.
+    juce::File home;
+    do
+        home = base.getChildFile ("home-" + purpose + "-" + juce::String ((int) getpid()) + "-"
+                                  + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+    while (home.exists());
     home.createDirectory();
     home.getChildFile ("Documents").createDirectory();
     home.getChildFile (".config").createDirectory();
