@@ -81,9 +81,13 @@ TEST_F (PresetPathsFixture, ChildOfAcceptedNameLiesDirectlyInParent)
 TEST_F (PresetPathsFixture, RefusedNamesGiveNoPath)
 {
     for (const auto& c : nameCases)
+    {
         if (! c.acceptable)
+        {
             EXPECT_EQ (presetpaths::childInsideRoot (root(), juce::String::fromUTF8 (c.name)), juce::File())
                 << "name \"" << c.name << "\"";
+        }
+    }
 }
 
 TEST_F (PresetPathsFixture, ParentsOutsideTheRootGiveNoPath)
@@ -100,7 +104,12 @@ TEST_F (PresetPathsFixture, SymbolicLinkOutOfTheRootIsOutside)
     const auto elsewhere = home.folder().getChildFile ("elsewhere");
     elsewhere.createDirectory();
     const auto link = root().getChildFile ("Link");
-    ASSERT_TRUE (elsewhere.createSymbolicLink (link, true));
+    const bool made = elsewhere.createSymbolicLink (link, true);
+#if JUCE_WINDOWS
+    if (! made)
+        GTEST_SKIP() << "making symbolic links needs a privilege this Windows account lacks";
+#endif
+    ASSERT_TRUE (made);
     EXPECT_FALSE (presetpaths::liesInsidePresetsRoot (link));
     EXPECT_EQ (presetpaths::childInsideRoot (link, "Name"), juce::File());
 }
