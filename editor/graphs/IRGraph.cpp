@@ -179,18 +179,15 @@ void IRGraph::paintOverChildren (juce::Graphics& g)
     const bool hasCurve = curve.getBounds().getWidth() > 0.0f;
     const auto bounds = getLocalBounds().toFloat();
 
-    if (dragging && hasCurve && !plotArea.isEmpty())
+    juce::Point<float> p;
+    if (findReadoutPoint (p))
     {
-        juce::Point<float> p;
-        curve.getNearestPoint (dragPosition.toFloat(), p, {}, 0.6f);
         g.setColour (readoutColour);
         g.fillEllipse (p.x - 4.0f, p.y - 4.0f, 8.0f, 8.0f);
 
-        const float a = (p.x - (float) plotArea.getX()) / (float) plotArea.getWidth();
-        const float b = (p.y - (float) plotArea.getY()) / (float) plotArea.getHeight();
         g.setColour (juce::Colours::white);
         g.setFont (EditorTypeface::font (14.0f));
-        g.drawText (readoutText (a, b),
+        g.drawText (currentReadoutText(),
                     juce::Rectangle<float> (bounds.getWidth() / 4.0f, 0.0f, bounds.getWidth() / 2.0f,
                                             bounds.getHeight() / 10.0f),
                     juce::Justification::centred, false);
@@ -202,4 +199,21 @@ void IRGraph::paintOverChildren (juce::Graphics& g)
         g.setFont (EditorTypeface::font (14.0f));
         g.drawText (waitingText(), bounds, juce::Justification::centred, false);
     }
+}
+
+bool IRGraph::findReadoutPoint (juce::Point<float>& point) const
+{
+    if (!dragging || plotArea.isEmpty() || !(curve.getBounds().getWidth() > 0.0f))
+        return false;
+    curve.getNearestPoint (dragPosition.toFloat(), point, {}, 0.6f);
+    return true;
+}
+
+juce::String IRGraph::currentReadoutText()
+{
+    juce::Point<float> p;
+    if (!findReadoutPoint (p))
+        return {};
+    return readoutText ((p.x - (float) plotArea.getX()) / (float) plotArea.getWidth(),
+                        (p.y - (float) plotArea.getY()) / (float) plotArea.getHeight());
 }

@@ -39,6 +39,11 @@ public:
     juce::StringArray levelLabelTexts() const;
     static juce::String waitingText() { return "Waiting for input signal..."; }
 
+    // While the button is held inside the plot: the curve point nearest the mouse
+    // and its read-out text. Nothing (false, empty text) otherwise.
+    bool findReadoutPoint (juce::Point<float>& point) const;
+    juce::String currentReadoutText();
+
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> rangeMax;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> rangeMin;
     float minFrequency = 1.0f;

@@ -17,7 +17,10 @@ SpectAnalyserComponent::~SpectAnalyserComponent()
 
 void SpectAnalyserComponent::timerCallback()
 {
-    engine.pullAndAnalyse (processor.getSampleRate());
+    // The framework's rate is the one the host announced; before a host has
+    // announced one, the rate the processor was prepared with stands in.
+    const double frameworkRate = processor.getSampleRate();
+    engine.pullAndAnalyse (frameworkRate > 0.0 ? frameworkRate : processor.currentSampleRate);
 
     // A new size takes effect after this tick's pull; its levels start at the floor.
     const int wanted = processor.fftOrder.load();
