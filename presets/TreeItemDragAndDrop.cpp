@@ -7,6 +7,7 @@
 #include "presets/DragDescriptions.h"
 #include "presets/MTreeViewItem.h"
 #include "presets/PresetAlerts.h"
+#include "presets/PresetMoves.h"
 #include "presets/PresetPaths.h"
 #include "shared/platform/Platform.h"
 
@@ -130,6 +131,9 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
             return;
         }
 
+        if (! copy)
+            presetmoves::announce (dragged, target);
+
         postRefreshAndSelect (targetFolder.getFullPathName());
         if (callback)
         {
@@ -155,6 +159,8 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
 
         const bool ok = copy ? platform::copyFile (file, target) : file.moveFileTo (target);
         anyFailed = anyFailed || ! ok;
+        if (ok && ! copy)
+            presetmoves::announce (file, target);
     }
 
     postRefreshAndSelect (targetFolder.getFullPathName());
