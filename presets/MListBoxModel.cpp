@@ -56,16 +56,6 @@ bool isListablePresetFile (const juce::File& file)
 }
 } // namespace
 
-MListBoxModel::MListBoxModel()
-{
-    presetmoves::addListener (this);
-}
-
-MListBoxModel::~MListBoxModel()
-{
-    presetmoves::removeListener (this);
-}
-
 int MListBoxModel::getNumRows()
 {
     return rows.size();
@@ -285,7 +275,7 @@ void MListBoxModel::favouritesFollowMove (const juce::File& from, const juce::Fi
     {
         auto next = path;
         if (const auto file = presetpaths::fileFromAbsolutePath (path); file != juce::File())
-            next = presetmoves::pathAfterMove (file, from, to).getFullPathName();
+            next = pathAfterMove (file, from, to).getFullPathName();
 
         changed = changed || next != path;
         if (canBeStoredAsFavourite (next) && !followed.contains (next, false))
@@ -298,14 +288,14 @@ void MListBoxModel::favouritesFollowMove (const juce::File& from, const juce::Fi
         saveFavourites();
     }
 
-    const auto movedFolder = presetmoves::pathAfterMove (currentFolder, from, to);
+    const auto movedFolder = pathAfterMove (currentFolder, from, to);
     const bool listingMoved = movedFolder != currentFolder;
     currentFolder = movedFolder;
 
     bool rowsMoved = false;
     for (auto& path : rows)
         if (const auto file = presetpaths::fileFromAbsolutePath (path); file != juce::File())
-            if (const auto next = presetmoves::pathAfterMove (file, from, to).getFullPathName(); next != path)
+            if (const auto next = pathAfterMove (file, from, to).getFullPathName(); next != path)
             {
                 path = next;
                 rowsMoved = true;
@@ -315,9 +305,20 @@ void MListBoxModel::favouritesFollowMove (const juce::File& from, const juce::Fi
         relist();
 }
 
-void MListBoxModel::presetMoved (const juce::File& from, const juce::File& to)
+juce::File MListBoxModel::pathAfterMove (const juce::File& path, const juce::File& from, const juce::File& to)
 {
-    favouritesFollowMove (from, to);
+    if (path == juce::File() || from == juce::File() || to == juce::File())
+        return path;
+
+    if (path == from)
+        return to;
+
+    // Joined as text: getChildFile would take a relative part that begins
+    // with "~" (a folder named so) for a home path.
+    if (path.isAChildOf (from))
+        return juce::File (to.getFullPathName() + juce::File::getSeparatorString() + path.getRelativePathFrom (from));
+
+    return path;
 }
 
 //==============================================================================

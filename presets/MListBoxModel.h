@@ -1,7 +1,5 @@
 #pragma once
 
-#include "presets/PresetMoves.h"
-
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,11 +15,11 @@ class MListBox;
 // for loading and closing; dragged rows describe themselves as preset files.
 // The favourites are full paths, kept in the preset manager's settings file
 // (see FavouritesSettings.h). Message thread only, including every callback.
-class MListBoxModel : public juce::ListBoxModel, private presetmoves::Listener
+class MListBoxModel : public juce::ListBoxModel
 {
 public:
-    MListBoxModel();
-    ~MListBoxModel() override;
+    MListBoxModel() = default;
+    ~MListBoxModel() override = default;
 
     // juce::ListBoxModel
     int getNumRows() override;
@@ -71,11 +69,16 @@ public:
     void loadFavourites();
     void saveFavourites();
 
-    // After a preset file or a folder moved from from to to: favourites at or
-    // below from follow it, as do currentFolder and the listed rows; saved when
-    // anything changed. presetmoves::announce calls this for every live model,
-    // so the manager's rename and the tree's drops need only announce.
+    // After a preset file or a folder moved from from to to (a rename, or a
+    // drop in the tree): favourites at or below from follow it in place, as do
+    // currentFolder and the listed rows; saved when anything changed. The
+    // preset manager calls it for every move it hears of (PresetMoves.h).
     void favouritesFollowMove (const juce::File& from, const juce::File& to);
+
+    // Where path is after from moved to to: to itself when path is from, the
+    // same place below to when path lies below from, otherwise path unchanged.
+    // Paths compare as the file system does.
+    static juce::File pathAfterMove (const juce::File& path, const juce::File& from, const juce::File& to);
 
     // Row geometry for a row height h: the margin m = max (2, h / 8), the star
     // side s = max (14, h - 2m), the star box (m, m, s, s) and the name's left
@@ -101,7 +104,6 @@ public:
 private:
     class RowMouseArea;
 
-    void presetMoved (const juce::File& from, const juce::File& to) override;
     void pickUpChangesFromOtherEditors();
     static bool samePath (const juce::String& a, const juce::String& b);
 

@@ -130,9 +130,8 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
             showPresetAlert (title, failed);
             return;
         }
-
         if (! copy)
-            presetmoves::announce (dragged, target);
+            notifyPresetMoved (dragged, target);
 
         postRefreshAndSelect (targetFolder.getFullPathName());
         if (callback)
@@ -160,7 +159,7 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
         const bool ok = copy ? platform::copyFile (file, target) : file.moveFileTo (target);
         anyFailed = anyFailed || ! ok;
         if (ok && ! copy)
-            presetmoves::announce (file, target);
+            notifyPresetMoved (file, target);
     }
 
     postRefreshAndSelect (targetFolder.getFullPathName());

@@ -7,6 +7,7 @@
 #include "presets/DragDescriptions.h"
 #include "presets/MTreeViewItem.h"
 #include "presets/PresetAlerts.h"
+#include "presets/PresetMoves.h"
 #include "presets/TreeLooks.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +275,18 @@ TEST_F (ListOnScreen, DraggedRowMovesOntoATreeFolderAndItsFavouriteFollows)
     auto target = h.root().getChildFile ("Pads");
     target.createDirectory();
     h.model.addFavourite (path ("Bravo"));
+
+    // The preset manager hears the tree's moves and lets the list follow them.
+    struct Follower : PresetMoveListener
+    {
+        explicit Follower (MListBoxModel& m) : model (m) { addPresetMoveListener (this); }
+        ~Follower() override { removePresetMoveListener (this); }
+        void presetMoved (const juce::File& from, const juce::File& to) override
+        {
+            model.favouritesFollowMove (from, to);
+        }
+        MListBoxModel& model;
+    } follower (h.model);
 
     SuperRootItem superRoot;
     auto report = [] (juce::File&) {};

@@ -3,7 +3,6 @@
 // case, and favourites that follow their presets when they move.
 
 #include "presets/PresetListSupport.h"
-#include "presets/PresetMoves.h"
 
 #include <gtest/gtest.h>
 
@@ -245,15 +244,15 @@ TEST (Favourites, TwoEditorsDoNotUndoEachOthersStars)
 TEST (FavouritesFollow, PathAfterMoveTable)
 {
     const juce::File from ("/r/Bass"), to ("/r/Keys/Bass 2");
-    EXPECT_EQ (presetmoves::pathAfterMove (juce::File ("/r/Bass"), from, to), to);
-    EXPECT_EQ (presetmoves::pathAfterMove (juce::File ("/r/Bass/x.T596Preset"), from, to),
+    EXPECT_EQ (MListBoxModel::pathAfterMove (juce::File ("/r/Bass"), from, to), to);
+    EXPECT_EQ (MListBoxModel::pathAfterMove (juce::File ("/r/Bass/x.T596Preset"), from, to),
                juce::File ("/r/Keys/Bass 2/x.T596Preset"));
-    EXPECT_EQ (presetmoves::pathAfterMove (juce::File ("/r/Bass/Deep/~y.T596Preset"), from, to),
+    EXPECT_EQ (MListBoxModel::pathAfterMove (juce::File ("/r/Bass/Deep/~y.T596Preset"), from, to),
                juce::File ("/r/Keys/Bass 2/Deep/~y.T596Preset"));
-    EXPECT_EQ (presetmoves::pathAfterMove (juce::File ("/r/Bassline/x.T596Preset"), from, to),
+    EXPECT_EQ (MListBoxModel::pathAfterMove (juce::File ("/r/Bassline/x.T596Preset"), from, to),
                juce::File ("/r/Bassline/x.T596Preset"));
-    EXPECT_EQ (presetmoves::pathAfterMove (juce::File ("/r/x.T596Preset"), from, to), juce::File ("/r/x.T596Preset"));
-    EXPECT_EQ (presetmoves::pathAfterMove (juce::File(), from, to), juce::File());
+    EXPECT_EQ (MListBoxModel::pathAfterMove (juce::File ("/r/x.T596Preset"), from, to), juce::File ("/r/x.T596Preset"));
+    EXPECT_EQ (MListBoxModel::pathAfterMove (juce::File(), from, to), juce::File());
 }
 
 TEST (FavouritesFollow, RenamedPresetKeepsItsStarAndPlace)
@@ -269,7 +268,7 @@ TEST (FavouritesFollow, RenamedPresetKeepsItsStarAndPlace)
 
     const auto renamed = a.getSiblingFile ("Z.T596Preset");
     ASSERT_TRUE (a.moveFileTo (renamed));
-    presetmoves::announce (a, renamed);
+    h.model.favouritesFollowMove (a, renamed);
 
     EXPECT_EQ (h.model.favourites, paths (renamed.getFullPathName(), b.getFullPathName(), c.getFullPathName()));
     EXPECT_TRUE (h.model.isFavourite (renamed.getFullPathName()));
@@ -289,7 +288,7 @@ TEST (FavouritesFollow, CaseOnlyRenameFollows)
     h.model.addFavourite (a.getFullPathName());
     const auto renamed = a.getSiblingFile ("Lead.T596Preset");
     ASSERT_TRUE (a.moveFileTo (renamed));
-    presetmoves::announce (a, renamed);
+    h.model.favouritesFollowMove (a, renamed);
     EXPECT_EQ (h.model.favourites, paths (renamed.getFullPathName()));
 }
 
@@ -308,7 +307,7 @@ TEST (FavouritesFollow, MovedFolderTakesItsFavouritesAndListingAlong)
     const auto to = h.root().getChildFile ("Keys/Bass");
     to.getParentDirectory().createDirectory();
     ASSERT_TRUE (from.moveFileTo (to));
-    presetmoves::announce (from, to);
+    h.model.favouritesFollowMove (from, to);
 
     EXPECT_EQ (h.model.favourites,
                paths (to.getChildFile ("Sub/Deep.T596Preset").getFullPathName(),
@@ -320,36 +319,12 @@ TEST (FavouritesFollow, MovedFolderTakesItsFavouritesAndListingAlong)
     EXPECT_EQ (h.names(), paths ("Deep", "Near", "Top"));
 }
 
-TEST (FavouritesFollow, EveryOpenEditorHearsTheMove)
-{
-    PresetListHarness h ("every");
-    const auto a = h.makePreset ("A.T596Preset");
-    MListBoxModel second;
-    h.model.addFavourite (a.getFullPathName());
-    second.addFavourite (a.getFullPathName());
-
-    const auto moved = h.root().getChildFile ("Sub/A.T596Preset");
-    moved.getParentDirectory().createDirectory();
-    ASSERT_TRUE (a.moveFileTo (moved));
-    presetmoves::announce (a, moved);
-    EXPECT_TRUE (h.model.isFavourite (moved.getFullPathName()));
-    EXPECT_TRUE (second.isFavourite (moved.getFullPathName()));
-
-    // A model that is gone hears nothing (and does not crash the announcement).
-    {
-        MListBoxModel shortLived;
-        shortLived.addFavourite (moved.getFullPathName());
-    }
-    presetmoves::announce (moved, a);
-    EXPECT_TRUE (h.model.isFavourite (a.getFullPathName()));
-}
-
 TEST (FavouritesFollow, MoveOntoAnotherFavouriteKeepsOneEntry)
 {
     PresetListHarness h ("merge");
     h.model.addFavourite ("/r/a/X.T596Preset");
     h.model.addFavourite ("/r/b/X.T596Preset");
-    presetmoves::announce (juce::File ("/r/a"), juce::File ("/r/b"));
+    h.model.favouritesFollowMove (juce::File ("/r/a"), juce::File ("/r/b"));
     EXPECT_EQ (h.model.favourites, paths ("/r/b/X.T596Preset"));
 }
 
@@ -363,7 +338,7 @@ TEST (FavouritesFollow, FavouritesModeRelistsAfterTheMove)
 
     const auto renamed = a.getSiblingFile ("B.T596Preset");
     ASSERT_TRUE (a.moveFileTo (renamed));
-    presetmoves::announce (a, renamed);
+    h.model.favouritesFollowMove (a, renamed);
     EXPECT_EQ (h.model.mode, 1);
     EXPECT_EQ (h.model.rows, paths (renamed.getFullPathName()));
 }
