@@ -21,6 +21,7 @@ struct PresetFiles : ManagerFixture
         ASSERT_EQ (manager->list.getSelectedRow (0), row);
     }
 
+    // The desktop's trash, which the framework uses only when it exists.
     juce::File trash() const { return home.folder().getChildFile (".local/share/Trash/files"); }
 };
 
@@ -157,6 +158,8 @@ TEST_F (PresetFiles, RenameAFolderKeepsItsPresetsReachable)
 TEST_F (PresetFiles, DeleteAPresetToTheTrashButNeverTheDefault)
 {
     const auto a = makePreset ("A.T596Preset");
+    const auto b = makePreset ("B.T596Preset");
+    ASSERT_TRUE (trash().createDirectory());
     makeManager();
     openBrowser();
 
@@ -173,7 +176,7 @@ TEST_F (PresetFiles, DeleteAPresetToTheTrashButNeverTheDefault)
     EXPECT_FALSE (manager->deleteWarningPanel.isVisible());
     EXPECT_FALSE (a.exists());
     EXPECT_TRUE (trash().getChildFile ("A.T596Preset").existsAsFile()) << "deleted presets go to the trash";
-    EXPECT_EQ (rowNames(), juce::StringArray ("Default"));
+    EXPECT_EQ (rowNames(), juce::StringArray ("Default", "B"));
     EXPECT_EQ (manager->list.getSelectedRow (0), -1);
     EXPECT_EQ (setting (cv_t596_presetname), "A") << "deleting does not change the current preset";
 
@@ -188,6 +191,14 @@ TEST_F (PresetFiles, DeleteAPresetToTheTrashButNeverTheDefault)
     EXPECT_FALSE (manager->deleteWarningPanel.isVisible());
     EXPECT_TRUE (defaultFile.existsAsFile());
     EXPECT_EQ (defaultFile.loadFileAsString(), defaultBytes);
+
+    // Without a trash the file is deleted instead.
+    ASSERT_TRUE (trash().getParentDirectory().deleteRecursively());
+    select (b);
+    click (manager->deleteButton);
+    click (manager->deleteWarningPanel.confirmButton);
+    EXPECT_FALSE (b.exists());
+    EXPECT_EQ (rowNames(), juce::StringArray ("Default"));
 }
 
 TEST_F (PresetFiles, DeleteAFolderWithEverythingInItButNeverTheRoot)
@@ -195,6 +206,7 @@ TEST_F (PresetFiles, DeleteAFolderWithEverythingInItButNeverTheRoot)
     makePreset ("Drums/Kick.T596Preset");
     makePreset ("Drums/Default.T596Preset");
     makePreset ("Drums/Rooms/Big.T596Preset");
+    ASSERT_TRUE (trash().createDirectory());
     makeManager();
     openBrowser();
     clickTreeFolder (root().getChildFile ("Drums"));
@@ -255,14 +267,16 @@ TEST_F (PresetFiles, AStoredNameOutsideTheRootIsNoCurrentPreset)
 {
     // Something outside the presets root that a hostile name points at.
     const auto outside = home.folder().getChildFile ("Outside");
-    outside.getChildFile ("Victim.T596Preset").replaceWithText ("keep me");
-    outside.getChildFile ("Sub/Other.T596Preset").create();
-    outside.getChildFile ("Sub/Other.T596Preset").replaceWithText ("keep me too");
+    ASSERT_TRUE (outside.getChildFile ("Sub").createDirectory());
+    ASSERT_TRUE (outside.getChildFile ("Victim.T596Preset").replaceWithText ("keep me"));
+    ASSERT_TRUE (outside.getChildFile ("Sub/Other.T596Preset").replaceWithText ("keep me too"));
+    const auto besideRoot = root().getSiblingFile ("Victim.T596Preset");
+    ASSERT_TRUE (besideRoot.replaceWithText ("beside"));
     makePreset ("A.T596Preset");
     const auto outsideBefore = listing (outside);
     const auto rootBefore = listing (root());
 
-    for (auto stored : { juce::String ("../../../../Outside/Victim"), juce::String ("..\\..\\..\\..\\Outside\\Victim"),
+    for (auto stored : { juce::String ("../Victim"), juce::String ("../../../../Outside/Victim"), juce::String ("..\\..\\..\\..\\Outside\\Victim"),
                          outside.getChildFile ("Victim").getFullPathName(), juce::String ("~/Outside/Victim"),
                          juce::String ("Invalid Tree!!") })
     {
@@ -296,6 +310,7 @@ TEST_F (PresetFiles, AStoredNameOutsideTheRootIsNoCurrentPreset)
             click (manager->saveWarningPanel.confirmButton);
         EXPECT_EQ (listing (outside), outsideBefore);
         EXPECT_EQ (outside.getChildFile ("Victim.T596Preset").loadFileAsString(), "keep me");
+        EXPECT_EQ (besideRoot.loadFileAsString(), "beside");
         EXPECT_TRUE (root().getChildFile ("Default.T596Preset").existsAsFile());
         EXPECT_TRUE (root().getChildFile ("A.T596Preset").existsAsFile());
     }
@@ -382,12 +397,13 @@ TEST_F (PresetFiles, AFailedWriteBringsTheMarkBackAndSaysSo)
     ASSERT_TRUE (mark());
     const auto before = listing (root());
 
-    // A name the file system cannot hold (each character takes three bytes).
-    juce::String tooLong;
-    for (int i = 0; i < 120; ++i)
-        tooLong << juce::String::charToString ((juce::juce_wchar) 0x20ac);
+    // A name that leaves the file system no room for the temporary file beside
+    // the new preset (each character takes three bytes): the write fails.
+    juce::String longName;
+    for (int i = 0; i < 80; ++i)
+        longName << juce::String::charToString ((juce::juce_wchar) 0x6f22);
     click (manager->saveAsButton);
-    manager->saveAsPanel.editor.setText (tooLong, false);
+    manager->saveAsPanel.editor.setText (longName, false);
     click (manager->saveAsPanel.confirmButton);
     EXPECT_EQ (alerts.joinIntoString ("\n"), "Save Preset | Couldn't write the preset file.");
     EXPECT_TRUE (mark());
@@ -395,14 +411,23 @@ TEST_F (PresetFiles, AFailedWriteBringsTheMarkBackAndSaysSo)
     EXPECT_TRUE (manager->saveAsPanel.isVisible());
     EXPECT_EQ (setting (cv_t596_presetname), "Default");
     EXPECT_EQ (listing (root()), before);
+
+    // A name the file system cannot hold at all is refused before any write.
+    juce::String tooLong;
+    for (int i = 0; i < 120; ++i)
+        tooLong << juce::String::charToString ((juce::juce_wchar) 0x20ac);
+    alerts.clear();
+    manager->saveAsPanel.editor.setText (tooLong, false);
+    click (manager->saveAsPanel.confirmButton);
+    EXPECT_EQ (alerts.joinIntoString ("\n"), "Save Preset | This name cannot be used.");
+    EXPECT_TRUE (mark());
+    EXPECT_EQ (listing (root()), before);
     click (manager->saveAsPanel.cancelButton);
 
-    // A preset whose name leaves no room for the temporary file beside it.
-    juce::String longName;
-    for (int i = 0; i < 80; ++i)
-        longName << juce::String::charToString ((juce::juce_wchar) 0x6f22);
+    // Overwriting a preset of that long name fails the same way and keeps the old file.
     const auto target = root().getChildFile (longName + ".T596Preset");
-    ASSERT_TRUE (target.replaceWithText ("old")) << "the target itself must be writable";
+    ASSERT_TRUE (target.create().wasOk());
+    ASSERT_TRUE (target.appendText ("old"));
     click (manager->nameButton);
     openBrowser();
     alerts.clear();
