@@ -8,6 +8,20 @@ namespace favouritessettings
 {
 const char* const favouritesKey = "favoritePresets";
 
+namespace
+{
+juce::File& locationOverride()
+{
+    static juce::File file;
+    return file;
+}
+} // namespace
+
+void setLocationOverride (const juce::File& file)
+{
+    locationOverride() = file;
+}
+
 juce::PropertiesFile::Options options()
 {
     juce::PropertiesFile::Options o;
@@ -26,6 +40,9 @@ juce::PropertiesFile::Options options()
 
 juce::File location()
 {
+    if (locationOverride() != juce::File())
+        return locationOverride();
+
     const auto o = options();
 #if JUCE_WINDOWS || JUCE_MAC
     return o.getDefaultFile();

@@ -25,6 +25,10 @@ juce::PropertiesFile::Options options();
 // ($XDG_CONFIG_HOME, else ~/.config), where Linux keeps application data.
 juce::File location();
 
+// Tests point the file elsewhere (on systems whose application data folder
+// does not follow HOME); an empty File restores the normal place.
+void setLocationOverride (const juce::File& file);
+
 // A properties object on that file, loaded from disk when the file exists.
 std::unique_ptr<juce::PropertiesFile> create();
 } // namespace favouritessettings

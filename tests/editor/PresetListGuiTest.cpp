@@ -269,6 +269,66 @@ TEST_F (ListOnScreen, RowsDrawStarsNamesAndSelection)
     EXPECT_EQ (image.getPixelAt (299, 300).getARGB(), plain.getARGB());
 }
 
+TEST_F (ListOnScreen, StarClicksHitTheRightRowAfterScrolling)
+{
+    for (int i = 0; i < 30; ++i)
+        h.makePreset ("Keys/More " + juce::String (i).paddedLeft ('0', 2) + ".T596Preset");
+    h.model.rebuildFromFolder (folder);
+    list.updateContent();
+    click (onName (1));
+    ASSERT_EQ (list.getSelectedRow(), 1);
+
+    // Real wheel events scroll the list; the last row comes into view.
+    for (int i = 0; i < 20; ++i)
+        mouse.wheel (list, {150.0f, 200.0f}, -0.5f);
+    pump (30);
+    const int last = h.model.getNumRows() - 1;
+    ASSERT_GT (list.getViewport()->getViewPositionY(), 0);
+    ASSERT_TRUE (list.getViewport()->getViewArea().contains (
+        list.getViewport()->getViewedComponent()->getLocalPoint (&list, onStar (last).toInt())));
+
+    click (onStar (last));
+    EXPECT_TRUE (h.model.isFavourite (h.model.rows[last]));
+    EXPECT_EQ (h.model.favourites.size(), 1);
+    EXPECT_EQ (list.getSelectedRow(), 1);
+
+    click (onName (last - 1));
+    EXPECT_EQ (list.getSelectedRow(), last - 1);
+    EXPECT_EQ (clicked.getReference (clicked.size() - 1), h.model.presetDisplayName (h.model.rows[last - 1]));
+}
+
+TEST_F (ListOnScreen, FavouritesModeStarClickKeepsTheSelectionAndStaysInTheMode)
+{
+    for (auto* name : {"Alpha", "Charlie", "Delta"})
+        h.model.addFavourite (path (name));
+    h.model.setFavouritesMode (1);
+    ASSERT_EQ (h.names(), juce::StringArray ({"Alpha", "Charlie", "Delta"}));
+    click (onName (2));
+    ASSERT_EQ (list.getSelectedRow(), 2);
+
+    // Un-starring another favourite: the row shows a hollow star until the
+    // manager decides what to list; the selection stays.
+    click (onStar (0));
+    EXPECT_FALSE (h.model.isFavourite (path ("Alpha")));
+    EXPECT_EQ (list.getSelectedRow(), 2);
+    EXPECT_EQ (h.model.mode, 1);
+
+    // Listing again keeps the selected preset selected at its new row.
+    h.model.relist();
+    EXPECT_EQ (h.names(), juce::StringArray ({"Charlie", "Delta"}));
+    EXPECT_EQ (list.getSelectedRow(), 1);
+
+    // The selected favourite's file deleted (as the manager's Delete does):
+    // the list stays on the favourites, with no row selected.
+    ASSERT_TRUE (juce::File (path ("Delta")).deleteFile());
+    h.model.relist();
+    EXPECT_EQ (h.model.mode, 1);
+    EXPECT_EQ (h.names(), juce::StringArray ("Charlie"));
+    EXPECT_EQ (list.getNumSelectedRows(), 0);
+    // It stays a favourite (the file may come back from the bin).
+    EXPECT_TRUE (h.model.isFavourite (path ("Delta")));
+}
+
 TEST_F (ListOnScreen, DraggedRowMovesOntoATreeFolderAndItsFavouriteFollows)
 {
     setPresetAlertSink ([] (const juce::String&, const juce::String&) {});

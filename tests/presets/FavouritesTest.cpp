@@ -19,8 +19,7 @@ template <typename... Texts> juce::StringArray paths (const Texts&... texts)
 
 juce::File expectedSettingsFile (const PresetListHarness& h)
 {
-    // The test environment points XDG_CONFIG_HOME at <home>/.config.
-    return h.home.folder().getChildFile (".config/Corvane/T596 Tarvolo_Presets.settings");
+    return h.settingsFileInHome();
 }
 
 juce::String storedValue (const juce::File& file)
@@ -49,9 +48,15 @@ TEST (Favourites, SettingsFileOptions)
     EXPECT_EQ (o.processLock, nullptr);
 }
 
-TEST (Favourites, SettingsFileLandsInTheTemporaryHomesConfigFolder)
+TEST (Favourites, SettingsFileLandsInTheTemporaryHomesApplicationDataFolder)
 {
     PresetListHarness h ("where");
+#if JUCE_WINDOWS || JUCE_MAC
+    // The framework's place for these options, which the tests do not touch.
+    EXPECT_TRUE (favouritessettings::options().getDefaultFile().getFullPathName().endsWith (
+        juce::String ("Corvane") + juce::File::getSeparatorString() + "T596 Tarvolo_Presets.settings"));
+    EXPECT_EQ (favouritessettings::location(), expectedSettingsFile (h));
+#else
     EXPECT_EQ (favouritessettings::location(), expectedSettingsFile (h));
     EXPECT_TRUE (favouritessettings::location().isAChildOf (h.home.folder()));
 
@@ -63,6 +68,7 @@ TEST (Favourites, SettingsFileLandsInTheTemporaryHomesConfigFolder)
     setenv ("XDG_CONFIG_HOME", "relative/config", 1);
     EXPECT_EQ (favouritessettings::location(), expectedSettingsFile (h));
     setenv ("XDG_CONFIG_HOME", config.toRawUTF8(), 1);
+#endif
 }
 
 TEST (Favourites, WrittenAsXmlTwoHundredMillisecondsAfterTheLastChange)
@@ -194,11 +200,18 @@ TEST (Favourites, PathsThatCannotBeStoredOneALineAreRefused)
 {
     PresetListHarness h ("refused");
     h.attachSettings();
-    const auto odd = h.makeNamed (h.root(), "line\nbreak.T596Preset");
-    const auto ok = h.makeNamed (h.root(), "quote\"s & <tags> \xe2\x98\x85.T596Preset");
+    // The line break need not exist as a file: it is refused by its path alone.
+    const auto odd = h.root().getFullPathName() + juce::File::getSeparatorString() + "line\nbreak.T596Preset";
+#if JUCE_WINDOWS
+    const auto ok =
+        h.makeNamed (h.root(), juce::String (juce::CharPointer_UTF8 ("amp & apostrophe's \xe2\x98\x85.T596Preset")));
+#else
+    const auto ok =
+        h.makeNamed (h.root(), juce::String (juce::CharPointer_UTF8 ("quote\"s & <tags> \xe2\x98\x85.T596Preset")));
+#endif
 
-    h.model.addFavourite (odd.getFullPathName());
-    h.model.addFavourite (h.root().getFullPathName() + "/cr\rname.T596Preset");
+    h.model.addFavourite (odd);
+    h.model.addFavourite (h.root().getFullPathName() + juce::File::getSeparatorString() + "cr\rname.T596Preset");
     h.model.addFavourite ("   ");
     h.model.addFavourite ({});
     h.model.addFavourite (ok.getFullPathName());
@@ -243,16 +256,22 @@ TEST (Favourites, TwoEditorsDoNotUndoEachOthersStars)
 //==============================================================================
 TEST (FavouritesFollow, PathAfterMoveTable)
 {
-    const juce::File from ("/r/Bass"), to ("/r/Keys/Bass 2");
-    EXPECT_EQ (MListBoxModel::pathAfterMove (juce::File ("/r/Bass"), from, to), to);
-    EXPECT_EQ (MListBoxModel::pathAfterMove (juce::File ("/r/Bass/x.T596Preset"), from, to),
-               juce::File ("/r/Keys/Bass 2/x.T596Preset"));
-    EXPECT_EQ (MListBoxModel::pathAfterMove (juce::File ("/r/Bass/Deep/~y.T596Preset"), from, to),
-               juce::File ("/r/Keys/Bass 2/Deep/~y.T596Preset"));
-    EXPECT_EQ (MListBoxModel::pathAfterMove (juce::File ("/r/Bassline/x.T596Preset"), from, to),
-               juce::File ("/r/Bassline/x.T596Preset"));
-    EXPECT_EQ (MListBoxModel::pathAfterMove (juce::File ("/r/x.T596Preset"), from, to), juce::File ("/r/x.T596Preset"));
-    EXPECT_EQ (MListBoxModel::pathAfterMove (juce::File(), from, to), juce::File());
+    const auto f = [] (const char* relative) { return juce::File (PresetListHarness::pathIn (relative)); };
+    const auto from = f ("Bass"), to = f ("Keys/Bass 2");
+    const struct
+    {
+        juce::File path, expected;
+    } cases[] = {
+        {f ("Bass"), to},
+        {f ("Bass/x.T596Preset"), f ("Keys/Bass 2/x.T596Preset")},
+        // A folder named with "~" first stays a folder below the new place.
+        {f ("Bass/~Deep/~y.T596Preset"), f ("Keys/Bass 2/~Deep/~y.T596Preset")},
+        {f ("Bassline/x.T596Preset"), f ("Bassline/x.T596Preset")},
+        {f ("x.T596Preset"), f ("x.T596Preset")},
+        {juce::File(), juce::File()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (MListBoxModel::pathAfterMove (c.path, from, to), c.expected) << c.path.getFullPathName();
 }
 
 TEST (FavouritesFollow, RenamedPresetKeepsItsStarAndPlace)
@@ -322,10 +341,11 @@ TEST (FavouritesFollow, MovedFolderTakesItsFavouritesAndListingAlong)
 TEST (FavouritesFollow, MoveOntoAnotherFavouriteKeepsOneEntry)
 {
     PresetListHarness h ("merge");
-    h.model.addFavourite ("/r/a/X.T596Preset");
-    h.model.addFavourite ("/r/b/X.T596Preset");
-    h.model.favouritesFollowMove (juce::File ("/r/a"), juce::File ("/r/b"));
-    EXPECT_EQ (h.model.favourites, paths ("/r/b/X.T596Preset"));
+    const auto p = [] (const char* relative) { return PresetListHarness::pathIn (relative); };
+    h.model.addFavourite (p ("a/X.T596Preset"));
+    h.model.addFavourite (p ("b/X.T596Preset"));
+    h.model.favouritesFollowMove (juce::File (p ("a")), juce::File (p ("b")));
+    EXPECT_EQ (h.model.favourites, paths (p ("b/X.T596Preset")));
 }
 
 TEST (FavouritesFollow, FavouritesModeRelistsAfterTheMove)

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <vector>
+
+#if !JUCE_WINDOWS
+#    include <unistd.h>
+#endif
 
 namespace
 {
@@ -105,6 +109,7 @@ TEST (PresetList, FoldersThatListNothing)
     EXPECT_EQ (h.names(), strings ({"A"}));
 }
 
+#if !JUCE_WINDOWS
 TEST (PresetList, LinksOutOfTheRootAreNotListed)
 {
     PresetListHarness h ("links");
@@ -124,28 +129,40 @@ TEST (PresetList, LinksOutOfTheRootAreNotListed)
     EXPECT_EQ (h.names(), strings ({"Inside", "Real"}));
 }
 
+#endif
+
 TEST (PresetList, HostileFileNamesAreListedAsTheyAre)
 {
     PresetListHarness h ("hostile");
     const auto folder = h.root().getChildFile ("Odd");
-    const char* names[] = {"~home.T596Preset",
-                           "a\\b.T596Preset",
-                           "quote\"s & <tags>.T596Preset",
-                           "\xc3\x89t\xc3\xa9 \xe2\x98\x85.T596Preset",
-                           " leading blank.T596Preset",
-                           "line\nbreak.T596Preset",
-                           "..T596Preset",
-                           "-dash.T596Preset"};
-    for (auto* n : names)
-        h.makeNamed (folder, juce::String (juce::CharPointer_UTF8 (n)));
+    // Names that Windows allows too, then names only other systems allow: a
+    // backslash (not a separator there), quotes, markup and a line break.
+    std::vector<std::pair<const char*, const char*>> names = {
+        {"~home.T596Preset", "~home"},
+        {"amp & apostrophe's.T596Preset", "amp & apostrophe's"},
+        {"\xc3\x89t\xc3\xa9 \xe2\x98\x85.T596Preset", "\xc3\x89t\xc3\xa9 \xe2\x98\x85"},
+        {" leading blank.T596Preset", " leading blank"},
+        {"-dash.T596Preset", "-dash"},
+        {"%20;$HOME.T596Preset", "%20;$HOME"},
+        {"..T596Preset", nullptr}, // begins with a dot: hidden
+    };
+#if !JUCE_WINDOWS
+    names.push_back ({"a\\b.T596Preset", "a\\b"});
+    names.push_back ({"quote\"s <tags>.T596Preset", "quote\"s <tags>"});
+    names.push_back ({"line\nbreak.T596Preset", "line\nbreak"});
+#endif
+
+    juce::StringArray expected;
+    for (const auto& [file, shown] : names)
+    {
+        h.makeNamed (folder, juce::String (juce::CharPointer_UTF8 (file)));
+        if (shown != nullptr)
+            expected.add (juce::String (juce::CharPointer_UTF8 (shown)));
+    }
 
     h.model.rebuildFromFolder (folder);
     auto listed = h.names();
     listed.sort (false);
-    // "..T596Preset" begins with a dot: hidden. The rest show their whole names,
-    // a backslash included (it is not a separator here).
-    auto expected = strings ({"~home", "a\\b", "quote\"s & <tags>", "\xc3\x89t\xc3\xa9 \xe2\x98\x85", " leading blank",
-                              "line\nbreak", "-dash"});
     expected.sort (false);
     EXPECT_EQ (listed, expected);
 
@@ -178,11 +195,15 @@ TEST (PresetList, DisplayNameTable)
 TEST (PresetList, SortIsStableAndTotalForNamesEqualIgnoringCase)
 {
     // Presets of one name in different folders (favourites) order by path.
-    const auto sorted =
-        MListBoxModel::sortByPresetName (strings ({"/r/Z/Pad.T596Preset", "/r/A/pad.T596Preset", "/r/B/Pad.T596Preset",
-                                                   "/r/A/Pad.T596Preset", "/r/x/alpha.T596Preset"}));
-    EXPECT_EQ (sorted, strings ({"/r/x/alpha.T596Preset", "/r/A/Pad.T596Preset", "/r/B/Pad.T596Preset",
-                                 "/r/Z/Pad.T596Preset", "/r/A/pad.T596Preset"}));
+    const auto p = [] (const char* relative) { return PresetListHarness::pathIn (relative); };
+    juce::StringArray in, out;
+    for (auto* r :
+         {"Z/Pad.T596Preset", "A/pad.T596Preset", "B/Pad.T596Preset", "A/Pad.T596Preset", "x/alpha.T596Preset"})
+        in.add (p (r));
+    for (auto* r :
+         {"x/alpha.T596Preset", "A/Pad.T596Preset", "B/Pad.T596Preset", "Z/Pad.T596Preset", "A/pad.T596Preset"})
+        out.add (p (r));
+    EXPECT_EQ (MListBoxModel::sortByPresetName (in), out);
     EXPECT_EQ (MListBoxModel::sortByPresetName ({}), juce::StringArray());
 }
 
