@@ -199,6 +199,11 @@ TEST (BandBars, SteadyKiloHertzSineAt512PointsLightsBarSixAboveAllOthers)
     EXPECT_EQ (loudestBar (levels), 5);
     // -12 dB at 1 kHz, raised 2.3 dB by the tilt: about 0.89 of the bar.
     EXPECT_GT (levels[5], 0.8);
+
+    // A stalled host sends no blocks: the last levels stay, so do the bars.
+    pump (300);
+    EXPECT_EQ (loudestBar (barLevels (panel)), 5);
+    EXPECT_NEAR (panel.getBar (5).getCurrentLevel(), levels[5], 0.02);
 }
 
 TEST (BandBars, BandSetChoiceMovesTheBarsToItsFrequencies)
@@ -315,6 +320,23 @@ TEST (BandBars, BandAtOrAboveHalfTheRateReadsTheHighestBin)
     // No rate: no division, the level reads as silence.
     EXPECT_EQ (analyser.binOf (1000.0f, 0.0f), 0);
     EXPECT_EQ (analyser.magnitudeAt (1000.0f, 0.0f), -90.0f);
+
+    // The bars' source: a loud 1 kHz analysis lights band 6, unless the
+    // processor's rate reads 0, which gives an empty bar and no division.
+    AnalyserFifo fifo;
+    fifo.reset();
+    std::vector<float> tone (1024);
+    for (size_t n = 0; n < tone.size(); ++n)
+        tone[n] = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * (double) n / 44100.0);
+    fifo.push (tone.data(), (int) tone.size());
+    SpectrumAnalyser loud (&fifo);
+    ASSERT_TRUE (loud.pullAndAnalyse (44100.0));
+    PluginProcessor processor;
+    processor.currentSampleRate = 44100.0;
+    const auto source = makeBandLevelSource (processor, loud, 5);
+    EXPECT_GT (source(), 0.8f);
+    processor.currentSampleRate = 0.0;
+    EXPECT_EQ (source(), 0.0f);
 }
 
 TEST (BandBars, LevelMapping)
