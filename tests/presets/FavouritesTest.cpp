@@ -85,7 +85,9 @@ TEST (Favourites, WrittenAsXmlTwoHundredMillisecondsAfterTheLastChange)
     PresetListHarness::pump (20);
     // Checked only when the machine did not stall past the delay meanwhile.
     if (juce::Time::getMillisecondCounterHiRes() - start < 150.0)
+    {
         EXPECT_FALSE (file.exists()) << "written before the save delay";
+    }
     h.model.addFavourite (b.getFullPathName());
     PresetListHarness::pump (400);
     ASSERT_TRUE (file.existsAsFile());
