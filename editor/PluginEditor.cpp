@@ -221,6 +221,9 @@ void PluginEditor::buttonClicked (juce::Button* button)
 
 void PluginEditor::menuItemChosen (int itemID)
 {
+    if (itemID == 0) // dismissed
+        return;
+
     if (itemID == aboutItem)
     {
         processor->refreshHostInfo();

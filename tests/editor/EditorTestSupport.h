@@ -55,6 +55,13 @@ juce::Array<juce::Component*> popupMenuWindows();
 // The item components of a menu window, in menu order, and an item's text.
 juce::Array<juce::Component*> menuItems (juce::Component& menuWindow);
 juce::String menuItemText (juce::Component& item);
+// Clicks the menu button through the window's peer (the real pointer is moved
+// there too, since the popup follows it) and returns the popup window, or null.
+juce::Component* openMenuThroughButton (PluginEditor& editor, Mouse& mouse);
+// Chooses an entry of the real popup by its texts, hovering over each sub-menu
+// entry until its sub-menu opens, e.g. { "User Guide", "Dark Mode", "German" }.
+// True when the entry was clicked and the popup has gone.
+bool chooseFromMenuThroughButton (PluginEditor& editor, Mouse& mouse, const juce::StringArray& path);
 // The dialog window with the given title, or null.
 juce::DialogWindow* findDialog (const juce::String& title);
 // Closes every dialog window and waits for them to go.

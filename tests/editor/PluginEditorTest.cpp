@@ -70,65 +70,10 @@ struct EditorWindow : ::testing::Test
         return entries;
     }
 
-    // Clicks the menu button through the window's peer and waits for the popup.
-    juce::Component* openMenu (PluginEditor& editor)
-    {
-        if (auto* peer = editor.getPeer())
-            peer->grabFocus();
-        pump (30);
-        auto& button = editor.menuButton;
-        juce::Desktop::setMousePosition (button.localPointToGlobal (centreOf (button)).roundToInt());
-        mouse.pause();
-        mouse.click (button, centreOf (button));
-        pump (350); // the popup ignores a release within 250 ms of opening
-        const auto windows = popupMenuWindows();
-        return windows.isEmpty() ? nullptr : windows.getFirst();
-    }
-
-    // Moves onto an item (which opens its sub-menu after a short hover) and, when
-    // click is set, clicks it.
-    void pointAt (juce::Component& item, bool click)
-    {
-        const auto centre = centreOf (item);
-        juce::Desktop::setMousePosition (item.localPointToGlobal (centre).roundToInt());
-        mouse.move (item, centre);
-        pump (250);
-        mouse.move (item, centre);
-        pump (150);
-        if (click)
-        {
-            mouse.press (item, centre);
-            pump (60);
-            mouse.release (item, centre);
-            pump (120);
-        }
-    }
-
-    // Chooses an entry of the real popup by its texts, e.g. { "User Guide", "Dark Mode", "German" }.
+    juce::Component* openMenu (PluginEditor& editor) { return openMenuThroughButton (editor, mouse); }
     bool chooseFromMenu (PluginEditor& editor, const juce::StringArray& path)
     {
-        auto* window = openMenu (editor);
-        for (int level = 0; level < path.size(); ++level)
-        {
-            if (window == nullptr)
-                return false;
-            juce::Component* target = nullptr;
-            for (auto* item : menuItems (*window))
-                if (menuItemText (*item) == path[level])
-                    target = item;
-            if (target == nullptr)
-                return false;
-            const bool last = level == path.size() - 1;
-            pointAt (*target, last);
-
-            if (! last)
-            {
-                const auto windows = popupMenuWindows();
-                window = windows.size() > level + 1 ? windows[level + 1] : nullptr;
-            }
-        }
-        pump (100);
-        return popupMenuWindows().isEmpty();
+        return chooseFromMenuThroughButton (editor, mouse, path);
     }
 };
 
