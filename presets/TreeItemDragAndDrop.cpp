@@ -7,6 +7,7 @@
 #include "presets/DragDescriptions.h"
 #include "presets/MTreeViewItem.h"
 #include "presets/PresetAlerts.h"
+#include "presets/PresetMoves.h"
 #include "presets/PresetPaths.h"
 #include "shared/platform/Platform.h"
 
@@ -129,6 +130,8 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
             showPresetAlert (title, failed);
             return;
         }
+        if (! copy)
+            notifyPresetMoved (dragged, target);
 
         postRefreshAndSelect (targetFolder.getFullPathName());
         if (callback)
@@ -155,6 +158,8 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
 
         const bool ok = copy ? platform::copyFile (file, target) : file.moveFileTo (target);
         anyFailed = anyFailed || ! ok;
+        if (ok && ! copy)
+            notifyPresetMoved (file, target);
     }
 
     postRefreshAndSelect (targetFolder.getFullPathName());

@@ -40,6 +40,39 @@ void BandFilter::process (double* const* channels, int numChannels, int numSampl
     // Both channels in one pass: two independent recursions interleave well.
     double* l = channels[0];
     double* r = channels[1];
+
+    // Once both glides have reached their targets (a settled smoother returns its
+    // target exactly), the same recursion runs on constant coefficients kept in
+    // registers: the common case, and the same output bit for bit.
+    if (left.isSettled() && right.isSettled())
+    {
+        const auto& cl = left.getTargets();
+        const auto& cr = right.getTargets();
+        using F = SmoothedIIRFilter;
+        const double lb0 = cl[F::b0], lb1 = cl[F::b1], lb2 = cl[F::b2], la1 = cl[F::a1], la2 = cl[F::a2];
+        const double rb0 = cr[F::b0], rb1 = cr[F::b1], rb2 = cr[F::b2], ra1 = cr[F::a1], ra2 = cr[F::a2];
+        double ls1 = left.s1, ls2 = left.s2, rs1 = right.s1, rs2 = right.s2;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const double xl = l[i], xr = r[i];
+            const double yl = lb0 * xl + ls1;
+            const double yr = rb0 * xr + rs1;
+            ls1 = lb1 * xl - la1 * yl + ls2;
+            rs1 = rb1 * xr - ra1 * yr + rs2;
+            ls2 = lb2 * xl - la2 * yl;
+            rs2 = rb2 * xr - ra2 * yr;
+            l[i] = yl;
+            r[i] = yr;
+        }
+        left.s1 = ls1;
+        left.s2 = ls2;
+        right.s1 = rs1;
+        right.s2 = rs2;
+        left.flushTinyState();
+        right.flushTinyState();
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         l[i] = left.processSample (l[i]);

@@ -69,13 +69,8 @@ void T_283::prepare (const juce::dsp::ProcessSpec& spec) noexcept
 
 float T_283::cubicShape (float v) noexcept
 {
-    float b = juce::jlimit (-1.0f, 1.0f, v);
-    for (int pass = 0; pass < 3; ++pass)
-    {
-        const double bd = (double) b;
-        b = (float) ((1.0 - bd * bd / 3.0) * (1.5 * bd));
-    }
-    return b * gainMinus4dB;
+    // A branch-free clamp keeps the block loops over this curve vectorisable.
+    return cubicPasses (juce::jlimit (-1.0f, 1.0f, v));
 }
 
 float T_283::sineShapeAtZero() noexcept
@@ -115,6 +110,37 @@ void T_283::process (double& sample, int channel) noexcept
         processChannel<cubic> (data, 1, channel);
 }
 
+float T_283::cubicPasses (float b) noexcept
+{
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        const double bd = (double) b;
+        b = (float) ((1.0 - bd * bd / 3.0) * (1.5 * bd));
+    }
+    return b * gainMinus4dB;
+}
+
+void T_283::processCubicConstant (double* data, int numSamples, float d) noexcept
+{
+    // The same arithmetic as cubicShape, split into short loops without branches
+    // over a stack chunk so that each of them vectorises.
+    constexpr int chunk = 64;
+    float shaped[chunk];
+    const double dry = (double) (1.0f - d);
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const int n = juce::jmin (chunk, numSamples - start);
+        double* x = data + start;
+        for (int j = 0; j < n; ++j)
+            shaped[j] = (float) (d * x[j]);
+        juce::FloatVectorOperations::clip (shaped, shaped, -1.0f, 1.0f, n);
+        for (int j = 0; j < n; ++j)
+            shaped[j] = cubicPasses (shaped[j]);
+        for (int j = 0; j < n; ++j)
+            x[j] = dry * x[j] + (double) shaped[j];
+    }
+}
+
 template <int shaperMode>
 void T_283::processChannel (double* data, int numSamples, int channel) noexcept
 {
@@ -132,6 +158,11 @@ void T_283::processChannel (double* data, int numSamples, int channel) noexcept
 
     // ...then the rest of the block runs with a constant amount.
     const float d = (float) ramp.getTargetValue();
+    if (shaperMode == cubic)
+    {
+        processCubicConstant (data + i, numSamples - i, d);
+        return;
+    }
     const double dry = (double) (1.0f - d);
     for (; i < numSamples; ++i)
     {

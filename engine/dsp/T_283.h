@@ -59,6 +59,8 @@ public:
 
 private:
     void applyPendingAmount() noexcept;
+    static float cubicPasses (float clamped) noexcept;
+    void processCubicConstant (double* data, int numSamples, float amount) noexcept;
     template <int shaperMode>
     void processChannel (double* data, int numSamples, int channel) noexcept;
 

@@ -282,3 +282,46 @@ TEST (ChainBands, GainChangesGlide)
     // block and the envelope to one hop and half a window: 2 ms.
     EXPECT_NEAR (at96, at48 / 4.0, 0.002);
 }
+
+// Once its glide has settled, a stereo band runs on constant coefficients; that
+// path gives exactly what the gliding per-sample path gives for the same input.
+TEST (BandFilter, SettledStereoPathEqualsTheGlidingPathBitForBit)
+{
+    auto makeSettled = [] {
+        auto b = std::make_unique<BandFilter> (5);
+        b->prepare (48000.0, 512, 2);
+        b->setFrequency (1000.0f);
+        b->setQ (0.7f, 0.9f);
+        b->setGain (2.0f, 0.5f);
+        b->updateCoefficients();
+        std::vector<double> l (30000, 0.0), r (30000, 0.0);
+        for (size_t start = 0; start < l.size(); start += 512)
+        {
+            double* ch[2] = { l.data() + start, r.data() + start };
+            b->process (ch, 2, (int) juce::jmin<size_t> (512, l.size() - start));
+        }
+        return b;
+    };
+    auto stereo = makeSettled(), oneByOne = makeSettled();
+    ASSERT_TRUE (stereo->getSection (0).isSettled() && stereo->getSection (1).isSettled());
+
+    juce::Random random (3);
+    std::vector<double> l (4096), r (4096);
+    for (size_t i = 0; i < l.size(); ++i)
+    {
+        l[i] = random.nextDouble() - 0.5;
+        r[i] = random.nextDouble() - 0.5;
+    }
+    auto l2 = l, r2 = r;
+    double* both[2] = { l.data(), r.data() };
+    stereo->process (both, 2, (int) l.size());
+    // The left channel alone takes the per-sample path of its section...
+    double* left[1] = { l2.data() };
+    oneByOne->process (left, 1, (int) l2.size());
+    // ...and so does the right one, through its own section.
+    auto& rightSection = const_cast<SmoothedIIRFilter&> (oneByOne->getSection (1));
+    for (size_t i = 0; i < r2.size(); ++i)
+        r2[i] = rightSection.processSample (r2[i]);
+    EXPECT_TRUE (l == l2);
+    EXPECT_TRUE (r == r2);
+}

@@ -81,9 +81,13 @@ TEST_F (PresetPathsFixture, ChildOfAcceptedNameLiesDirectlyInParent)
 TEST_F (PresetPathsFixture, RefusedNamesGiveNoPath)
 {
     for (const auto& c : nameCases)
+    {
         if (! c.acceptable)
+        {
             EXPECT_EQ (presetpaths::childInsideRoot (root(), juce::String::fromUTF8 (c.name)), juce::File())
                 << "name \"" << c.name << "\"";
+        }
+    }
 }
 
 TEST_F (PresetPathsFixture, ParentsOutsideTheRootGiveNoPath)

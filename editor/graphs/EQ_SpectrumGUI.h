@@ -1,0 +1,42 @@
+#pragma once
+
+#include "editor/graphs/EQBarMeter.h"
+#include "editor/graphs/SpectAnalyserComponent.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <memory>
+
+class PluginProcessor;
+
+// The EQ page's spectrum layer: ten band level bars, one behind each band's gain
+// fader, fed by an analyser that keeps running while the layer is hidden. It
+// takes no clicks, so the controls and graphs beneath it stay reachable.
+// Message thread only.
+class EQ_SpectrumGUI : public juce::AudioProcessorEditor,
+                       public juce::Button::Listener,
+                       public juce::Slider::Listener,
+                       public juce::MultiTimer
+{
+public:
+    explicit EQ_SpectrumGUI (PluginProcessor& processor);
+    ~EQ_SpectrumGUI() override;
+
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+    void buttonClicked (juce::Button*) override {}
+    void sliderValueChanged (juce::Slider*) override {}
+    void timerCallback (int) override {}
+
+    SpectAnalyserComponent& getAnalyser() noexcept { return analyser; }
+    EQBarMeter& getBar (int index) noexcept { return *bars[(size_t) index]; }
+    static constexpr int numBars = 10;
+
+private:
+    PluginProcessor* processor;
+    SpectAnalyserComponent analyser;
+    std::array<std::unique_ptr<EQBarMeter>, numBars> bars;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQ_SpectrumGUI)
+};

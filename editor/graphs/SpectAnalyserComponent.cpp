@@ -1,0 +1,29 @@
+#include "editor/graphs/SpectAnalyserComponent.h"
+
+#include "engine/PluginProcessor.h"
+
+SpectAnalyserComponent::SpectAnalyserComponent (PluginProcessor& p, AnalyserFifo* fifo) : processor (p), engine (fifo)
+{
+    setOpaque (false);
+    setInterceptsMouseClicks (false, false);
+    engine.setOrder (SpectrumAnalyser::minOrder);
+    startTimer (intervalMs);
+}
+
+SpectAnalyserComponent::~SpectAnalyserComponent()
+{
+    stopTimer();
+}
+
+void SpectAnalyserComponent::timerCallback()
+{
+    // The framework's rate is the one the host announced; before a host has
+    // announced one, the rate the processor was prepared with stands in.
+    const double frameworkRate = processor.getSampleRate();
+    engine.pullAndAnalyse (frameworkRate > 0.0 ? frameworkRate : processor.currentSampleRate);
+
+    // A new size takes effect after this tick's pull; its levels start at the floor.
+    const int wanted = processor.fftOrder.load();
+    if (wanted != engine.getOrder())
+        engine.setOrder (wanted);
+}

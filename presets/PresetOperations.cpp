@@ -1,0 +1,663 @@
+// What the preset browser's buttons and keys do: load, save as, overwrite,
+// previous and next, rename, delete, new folder, and the record of the current
+// preset with its modified mark. Every name from outside (typed, or read from a
+// state) passes the path helpers, so no operation reaches outside the presets
+// root, and no operation replaces or removes a file it was not aimed at.
+// Message thread only.
+
+#include "engine/PluginProcessor.h"
+#include "presets/MPresetManager.h"
+#include "presets/PresetAlerts.h"
+#include "presets/PresetFiles.h"
+#include "presets/PresetPaths.h"
+#include "shared/Identifiers.h"
+#include "shared/platform/Platform.h"
+
+namespace
+{
+const juce::String reservedNameText = "The name Default is reserved for the Default Preset.";
+const juce::String invalidNameText = "This name cannot be used.";
+
+juce::String cleanPresetName (const juce::String& name)
+{
+    return juce::File::createLegalFileName (name.trim()).trimCharactersAtEnd (". ");
+}
+
+juce::String displayNameOf (const juce::File& file) { return MListBoxModel::presetDisplayName (file.getFullPathName()); }
+
+bool isDefaultName (const juce::File& file) { return displayNameOf (file).equalsIgnoreCase ("Default"); }
+
+bool isTheRoot (const juce::File& folder)
+{
+    return presetpaths::liesInsidePresetsRoot (folder) && ! presetpaths::liesStrictlyInsidePresetsRoot (folder);
+}
+
+// True when folder holds an entry other than self whose name equals name with
+// letter case ignored: it would be overwritten, or be indistinguishable on Windows.
+bool clashesWithOther (const juce::File& folder, const juce::String& name, const juce::File& self)
+{
+    if (! folder.isDirectory())
+        return false;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        if (entry.getFile().getFileName().equalsIgnoreCase (name) && entry.getFile() != self)
+            return true;
+    return false;
+}
+
+// A new preset file for name n in folder d: n with its extension replaced when
+// that is free, otherwise the whole of n, numbered in brackets until free.
+juce::File freePresetFile (const juce::File& d, const juce::String& n)
+{
+    const auto first = presetpaths::childInsideRoot (d, juce::File::createFileWithoutCheckingPath (n)
+                                                           .withFileExtension (presetExtension)
+                                                           .getFileName());
+    if (first != juce::File() && ! clashesWithOther (d, first.getFileName(), {}))
+        return first;
+
+    for (int k = 1; k < 10000; ++k)
+    {
+        const auto name = (k == 1 ? n : n + " (" + juce::String (k) + ")") + presetExtension;
+        const auto candidate = presetpaths::childInsideRoot (d, name);
+        if (candidate == juce::File())
+            return {};
+        if (! clashesWithOther (d, name, {}))
+            return candidate;
+    }
+    return {};
+}
+} // namespace
+
+//==============================================================================
+juce::File MPresetManager::presetFileNamedInState() const
+{
+    if (processor == nullptr)
+        return {};
+
+    const auto name = processor->getSettingValue (cv_t596_presetname, settingsType).toString();
+    if (name.isEmpty() || name == invalidSettingText)
+        return {};
+
+    // Either separator: a state may come from another operating system.
+    juce::StringArray parts;
+    parts.addTokens (name, "/\\", {});
+    if (parts.isEmpty())
+        return {};
+
+    auto file = juce::File (presetsRoot);
+    for (int i = 0; i < parts.size(); ++i)
+    {
+        const auto part = i == parts.size() - 1 ? parts[i] + presetExtension : parts[i];
+        file = presetpaths::childInsideRoot (file, part);
+        if (file == juce::File())
+            return {};
+    }
+    return file;
+}
+
+int MPresetManager::selectedRow() const { return list.getSelectedRow (0); }
+
+juce::File MPresetManager::selectedFile() const
+{
+    const auto path = listModel.pathAtRow (selectedRow());
+    return path.isEmpty() ? juce::File() : presetpaths::fileFromAbsolutePath (path);
+}
+
+void MPresetManager::selectRowOf (const juce::File& file, bool scroll)
+{
+    const auto row = listModel.rowOfPath (file.getFullPathName());
+    if (row < 0)
+        return;
+    list.selectRow (row, ! scroll, true);
+}
+
+void MPresetManager::hideIfShown (juce::Component& panel)
+{
+    if (panel.isVisible())
+        panel.setVisible (false);
+}
+
+//==============================================================================
+void MPresetManager::clearModifiedMark()
+{
+    if (processor == nullptr)
+        return;
+
+    processor->setSettingValue (0, cv_t596_reddotstate, settingsType);
+    processor->presetModifiedMark = false;
+    processor->stopModifiedMarkTimer();
+    startTimer (2, 1000);
+    processor->modifiedPending = false;
+}
+
+void MPresetManager::setCurrentPreset (juce::File file)
+{
+    if (processor == nullptr)
+        return;
+
+    // Only a file inside the presets root can be named in the state; any other
+    // (a favourite kept from elsewhere) leaves no current preset behind.
+    const bool inside = presetpaths::liesStrictlyInsidePresetsRoot (file);
+    auto relative = inside ? file.getRelativePathFrom (juce::File (presetsRoot)) : juce::String();
+    relative = relative.dropLastCharacters (presetExtension.length());
+
+    processor->setSettingValue (relative, cv_t596_presetname, settingsType);
+    displayRefreshPending = 1;
+    if (PresetChangedCallback)
+        PresetChangedCallback (1);
+    clearModifiedMark();
+
+    currentPresetPath = inside ? file.getFullPathName() : juce::String();
+    nameButton.setButtonText (displayNameOf (file));
+}
+
+bool MPresetManager::readPresetBlock (const juce::File& file, juce::MemoryBlock& block) const
+{
+    block.reset();
+    if (! file.existsAsFile() || ! file.loadFileAsData (block) || block.getSize() == 0)
+        return false;
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    return xml != nullptr && xml->getTagName().equalsIgnoreCase (productCode);
+}
+
+void MPresetManager::replaceState (const juce::MemoryBlock& block)
+{
+    processor->setSettingValue (0, cv_t596_version, settingsType);
+    presetJustLoaded = true;
+    processor->setStateInformation (block.getData(), (int) block.getSize());
+}
+
+void MPresetManager::loadPreset (juce::File file)
+{
+    if (processor == nullptr)
+        return;
+
+    juce::MemoryBlock block;
+    if (! readPresetBlock (file, block))
+    {
+        showPresetAlert ("Load Preset", "Couldn't read the preset file.");
+        return;
+    }
+
+    replaceState (block);
+    setCurrentPreset (file);
+    repaint();
+}
+
+void MPresetManager::loadPresetAtOffset (int delta)
+{
+    if (processor == nullptr)
+        return;
+
+    const int i = selectedRow() + delta;
+    if (i < 0 || i > listModel.getNumRows() - 1)
+        return;
+
+    const juce::File file (listModel.pathAtRow (i));
+    juce::MemoryBlock block;
+    if (! readPresetBlock (file, block))
+    {
+        showPresetAlert ("Load Preset", "Couldn't read the preset file.");
+        return;
+    }
+
+    replaceState (block);
+    listModel.rebuildFromFolder (listModel.currentFolder);
+    list.updateContent();
+    selectRowOf (file);
+    setCurrentPreset (file);
+    repaint();
+}
+
+bool MPresetManager::writeStateTo (const juce::File& file)
+{
+    if (processor == nullptr)
+        return false;
+
+    // The mark is cleared before the state is taken, so the file holds a clean mark.
+    const bool wasMarked = processor->presetModifiedMark.load();
+    const bool wasPending = processor->modifiedPending.load();
+    clearModifiedMark();
+
+    juce::MemoryBlock block;
+    processor->getStateInformation (block);
+
+    bool written = false;
+    if (block.getSize() > 0)
+    {
+        // The previous file is replaced only once the new data is complete.
+        juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
+        if (temp.getFile().appendData (block.getData(), block.getSize())
+            && temp.getFile().getSize() == (juce::int64) block.getSize())
+            written = temp.overwriteTargetFileWithTemporary();
+    }
+
+    if (! written)
+    {
+        // The state still differs from every file on disk.
+        processor->setSettingValue (wasMarked ? 1 : 0, cv_t596_reddotstate, settingsType);
+        processor->presetModifiedMark = wasMarked;
+        processor->modifiedPending = wasPending;
+        repaint();
+    }
+    return written;
+}
+
+//==============================================================================
+void MPresetManager::toggleSaveAsPanel()
+{
+    if (saveAsPanel.isVisible())
+    {
+        saveAsPanel.setVisible (false);
+        resized();
+        return;
+    }
+
+    saveAsPanel.editor.setText ("New Preset", false);
+    saveAsPanel.editor.selectAll();
+    saveAsPanel.setVisible (true);
+    saveAsPanel.toFront (false);
+    if (saveAsPanel.isShowing())
+    {
+        saveAsPanel.grabKeyboardFocus();
+        saveAsPanel.editor.grabKeyboardFocus();
+    }
+}
+
+void MPresetManager::savePresetAs (juce::String name)
+{
+    const auto d = listModel.currentFolder;
+    if (! d.isDirectory() || ! presetpaths::liesInsidePresetsRoot (d))
+    {
+        showPresetAlert ("Save Preset", "Destination folder is invalid.");
+        return;
+    }
+
+    const auto n = cleanPresetName (name);
+    if (n.isEmpty())
+    {
+        showPresetAlert ("Save Preset", "Please enter a name.");
+        return;
+    }
+
+    if (! presetpaths::isAcceptableName (n))
+    {
+        showPresetAlert ("Save Preset", invalidNameText);
+        return;
+    }
+
+    const auto stem = juce::File::createFileWithoutCheckingPath (n).getFileNameWithoutExtension();
+    if (isTheRoot (d) && (n.equalsIgnoreCase ("Default") || stem.equalsIgnoreCase ("Default")))
+    {
+        showPresetAlert ("Save Preset", reservedNameText);
+        return;
+    }
+
+    const auto t = freePresetFile (d, n);
+    if (t == juce::File())
+    {
+        showPresetAlert ("Save Preset", invalidNameText);
+        return;
+    }
+
+    if (! writeStateTo (t))
+    {
+        showPresetAlert ("Save Preset", "Couldn't write the preset file.");
+        return;
+    }
+
+    listModel.rebuildFromFolder (listModel.currentFolder);
+    list.updateContent();
+    selectRowOf (t);
+    setCurrentPreset (t);
+    setBrowserVisible (false);
+    hideIfShown (saveAsPanel);
+    resized();
+}
+
+void MPresetManager::confirmOverwrite()
+{
+    if (selectedRow() < 0)
+    {
+        saveWarningPanel.setMode (true);
+        saveWarningPanel.showMessage ("Pick a preset to save!");
+        resized();
+        repaint();
+        return;
+    }
+
+    saveWarningPanel.setMode (false);
+    saveWarningPanel.showMessage ("Overwrite the preset '" + displayNameOf (selectedFile()) + "'?");
+    resized();
+    repaint();
+}
+
+void MPresetManager::overwriteSelectedPreset()
+{
+    if (selectedRow() < 0)
+    {
+        hideIfShown (saveWarningPanel);
+        resized();
+        return;
+    }
+
+    const auto f = selectedFile();
+    if (f == juce::File() || ! f.existsAsFile() || ! presetpaths::liesStrictlyInsidePresetsRoot (f))
+        return;
+
+    if (! writeStateTo (f))
+    {
+        showPresetAlert ("Error whilst saving", "Couldn't overwrite the selected preset!");
+        return;
+    }
+
+    hideIfShown (saveWarningPanel);
+    if (listModel.mode == 1)
+        listModel.setFavouritesMode (1);
+    else
+        listModel.rebuildFromFolder (listModel.currentFolder);
+    list.updateContent();
+    selectRowOf (f);
+    setCurrentPreset (f);
+    setBrowserVisible (false);
+}
+
+//==============================================================================
+void MPresetManager::startRename()
+{
+    if (selectedRow() < 0)
+    {
+        beginRename();
+        return;
+    }
+
+    const auto f = selectedFile();
+    if (f.isDirectory())
+        return;
+
+    if (isDefaultName (f))
+    {
+        renameWarningPanel.setMode (true);
+        renameWarningPanel.showMessage ("Cannot rename the Default Preset!");
+        resized();
+        return;
+    }
+
+    renameWarningPanel.setMode (false);
+    beginRename();
+}
+
+void MPresetManager::beginRename()
+{
+    if (selectedRow() < 0)
+    {
+        const auto folder = listModel.currentFolder;
+        if (listModel.mode == 0 && presetpaths::liesStrictlyInsidePresetsRoot (folder) && folder.isDirectory())
+            showRenamePanel (platform::fileNameOf (folder.getFullPathName()));
+        return;
+    }
+
+    const auto f = selectedFile();
+    if (f != juce::File() && ! f.isDirectory())
+        showRenamePanel (displayNameOf (f));
+}
+
+void MPresetManager::showRenamePanel (juce::String text)
+{
+    if (! renamePanel.isVisible())
+    {
+        renamePanel.editor.setText (text, false);
+        renamePanel.editor.selectAll();
+        renamePanel.setVisible (true);
+        renamePanel.toFront (false);
+        if (renamePanel.isShowing())
+        {
+            renamePanel.grabKeyboardFocus();
+            renamePanel.editor.grabKeyboardFocus();
+        }
+    }
+    else
+    {
+        renamePanel.setVisible (false);
+    }
+    resized();
+}
+
+void MPresetManager::renameItem (juce::String name)
+{
+    if (selectedRow() < 0)
+    {
+        const auto o = listModel.currentFolder;
+        if (listModel.mode != 0 || ! presetpaths::liesStrictlyInsidePresetsRoot (o) || ! o.isDirectory())
+            return;
+
+        const auto n = cleanPresetName (name);
+        if (n.isEmpty())
+            return;
+
+        const auto parent = o.getParentDirectory();
+        const auto t = presetpaths::childInsideRoot (parent, n);
+        if (t == juce::File())
+        {
+            showPresetAlert ("Rename Folder", invalidNameText);
+            return;
+        }
+        if (t.getFullPathName() == o.getFullPathName())
+            return;
+        if (clashesWithOther (parent, n, o))
+        {
+            showPresetAlert ("Rename Folder", "A folder with that name already exists.");
+            return;
+        }
+        if (! o.moveFileTo (t))
+        {
+            showPresetAlert ("Rename Folder", "Could not rename folder.");
+            return;
+        }
+
+        followMovedPreset (o, t);
+        listModel.rebuildFromFolder (t);
+        list.updateContent();
+        rebuildTree (t.getFullPathName());
+        resized();
+        return;
+    }
+
+    const auto o = selectedFile();
+    if (o == juce::File() || o.isDirectory() || ! presetpaths::liesStrictlyInsidePresetsRoot (o) || isDefaultName (o))
+        return;
+
+    const auto n = cleanPresetName (name);
+    if (n.isEmpty())
+        return;
+
+    const auto parent = o.getParentDirectory();
+    const auto targetName =
+        juce::File::createFileWithoutCheckingPath (n).withFileExtension (presetExtension).getFileName();
+    const auto t = presetpaths::childInsideRoot (parent, targetName);
+    if (t == juce::File())
+    {
+        showPresetAlert ("Rename Preset", invalidNameText);
+        return;
+    }
+    if (isTheRoot (parent) && isDefaultName (t))
+    {
+        showPresetAlert ("Rename Preset", reservedNameText);
+        return;
+    }
+    if (t.getFullPathName() == o.getFullPathName())
+        return;
+    if (clashesWithOther (parent, targetName, o))
+    {
+        showPresetAlert ("Rename Preset", "A file with that name already exists.");
+        return;
+    }
+    if (! o.moveFileTo (t))
+    {
+        showPresetAlert ("Rename Preset", "Could not rename preset.");
+        return;
+    }
+
+    followMovedPreset (o, t);
+
+    if (listModel.mode == 1)
+    {
+        listModel.setFavouritesMode (1);
+        selectRowOf (t, false);
+    }
+    else
+    {
+        listModel.rebuildFromFolder (listModel.currentFolder);
+        list.updateContent();
+        repaint();
+    }
+    selectRowOf (t);
+}
+
+void MPresetManager::followMovedPreset (const juce::File& from, const juce::File& to)
+{
+    auto moved = [&] (const juce::File& f) -> juce::File
+    {
+        if (f == from)
+            return to;
+        if (f.isAChildOf (from))
+            return to.getChildFile (f.getRelativePathFrom (from));
+        return {};
+    };
+
+    // Favourites follow their files.
+    juce::StringArray oldPaths, newPaths;
+    for (const auto& path : listModel.favourites)
+        if (const auto target = moved (juce::File (path)); target != juce::File())
+        {
+            oldPaths.add (path);
+            newPaths.add (target.getFullPathName());
+        }
+    for (int i = 0; i < oldPaths.size(); ++i)
+    {
+        listModel.removeFavourite (oldPaths[i]);
+        listModel.addFavourite (newPaths[i]);
+    }
+
+    // So does the current preset: a renamed preset is current again at its new
+    // name; presets carried along with a folder keep their modified mark.
+    const auto current = presetFileNamedInState();
+    if (current == juce::File())
+        return;
+    const auto target = moved (current);
+    if (target == juce::File())
+        return;
+
+    if (current == from)
+    {
+        setCurrentPreset (target);
+        return;
+    }
+
+    auto relative = target.getRelativePathFrom (juce::File (presetsRoot)).dropLastCharacters (presetExtension.length());
+    processor->setSettingValue (relative, cv_t596_presetname, settingsType);
+    currentPresetPath = target.getFullPathName();
+    displayRefreshPending = 1;
+}
+
+//==============================================================================
+void MPresetManager::confirmDelete()
+{
+    if (selectedRow() < 0)
+    {
+        const auto folder = listModel.currentFolder;
+        if (listModel.mode == 0 && presetpaths::liesStrictlyInsidePresetsRoot (folder) && folder.isDirectory())
+        {
+            deleteWarningPanel.setMode (false);
+            deleteWarningPanel.showMessage ("Delete folder '" + platform::fileNameOf (folder.getFullPathName()) + "'?");
+            resized();
+        }
+        return;
+    }
+
+    const auto f = selectedFile();
+    if (f == juce::File() || f.isDirectory())
+        return;
+
+    if (isDefaultName (f))
+    {
+        deleteWarningPanel.setMode (true);
+        deleteWarningPanel.showMessage ("Cannot delete the Default Preset!");
+    }
+    else
+    {
+        deleteWarningPanel.setMode (false);
+        deleteWarningPanel.showMessage ("Delete preset '" + displayNameOf (f) + "'?");
+    }
+    resized();
+}
+
+void MPresetManager::deleteItem()
+{
+    if (selectedRow() < 0)
+    {
+        const auto o = listModel.currentFolder;
+        if (listModel.mode != 0 || ! presetpaths::liesStrictlyInsidePresetsRoot (o) || ! o.isDirectory())
+            return;
+
+        if (! o.moveToTrash() && ! o.deleteRecursively())
+            return;
+
+        const auto p = o.getParentDirectory();
+        listModel.rebuildFromFolder (p);
+        list.updateContent();
+        rebuildTree (p.getFullPathName());
+        resized();
+        return;
+    }
+
+    const auto f = selectedFile();
+    if (f == juce::File() || f.isDirectory() || isDefaultName (f) || ! presetpaths::liesStrictlyInsidePresetsRoot (f))
+        return;
+
+    if (! f.moveToTrash() && ! f.deleteFile())
+        return;
+
+    if (listModel.mode == 1)
+    {
+        // The list stays on the favourites; with no row selected there is nothing to delete.
+        listModel.setFavouritesMode (1);
+        list.updateContent();
+        list.deselectAllRows();
+        deleteButton.setEnabled (false);
+    }
+    else
+    {
+        listModel.rebuildFromFolder (listModel.currentFolder);
+        list.updateContent();
+        list.deselectAllRows();
+    }
+}
+
+void MPresetManager::createNewFolder()
+{
+    auto p = listModel.currentFolder;
+    if (p == juce::File() || ! presetpaths::liesInsidePresetsRoot (p))
+        p = juce::File (presetsRoot);
+    if (! p.exists())
+        p.createDirectory();
+
+    juce::String name = "New Folder";
+    for (int k = 2; clashesWithOther (p, name, {}); ++k)
+        name = "New Folder (" + juce::String (k) + ")";
+
+    const auto c = presetpaths::childInsideRoot (p, name);
+    if (c == juce::File() || ! c.createDirectory().wasOk() || ! c.isDirectory())
+        return;
+
+    listModel.rebuildFromFolder (c);
+    list.updateContent();
+    rebuildTree (c.getFullPathName());
+    resized();
+    if (folderSelectedCallback)
+    {
+        auto folder = c;
+        folderSelectedCallback (folder);
+    }
+    beginRename();
+}
