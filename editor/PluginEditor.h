@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/MainPanelStandIn.h"
+#include "editor/PluginGUI.h"
 #include "editor/VersionWindowGui.h"
 #include "editor/controls/ButtonLAF.h"
 
@@ -64,7 +64,7 @@ public:
     LAFs::ButtonLAF menuButtonLook { 21, true };
     juce::ToggleButton menuButton;
     juce::PopupMenu menu;
-    MainPanelStandIn mainPanel;
+    PluginGUI mainPanel;
     juce::Image blurredSnapshot;
     juce::Colour overlayColour { 0xff232323 };
     VersionWindowGui aboutBox;

@@ -411,8 +411,10 @@ TEST_F (MeterWithProcessor, MetersFreezeWhenNoAudioArrives)
     EXPECT_NEAR (input.getPeakHold(), peakBefore, 1e-4f);
     EXPECT_EQ (decodeIndex (snapshot (input).getPixelAt (25, 200)), frameBefore);
 
-    // Audio resumes in silence: the meter falls to the floor.
-    for (int i = 0; i < 120; ++i)
+    // Audio resumes in silence: the meter falls to the floor. The RMS bar holds
+    // for 400 ms and then needs about 17 polls of 50 ms, so the loop runs well
+    // past those 1.25 s of message loop.
+    for (int i = 0; i < 180; ++i)
     {
         juce::AudioBuffer<float> silence (2, 512);
         silence.clear();

@@ -579,7 +579,7 @@ TEST_F (EditorWindow, SetDefaultSizeWritesTheDefaultPresetAndANewInstanceOpensAt
         pump (30);
         ASSERT_EQ (editor->getWidth(), 1200);
         ASSERT_EQ (editor->getHeight(), 630);
-        processor->guiRefreshPending = false;
+        const float infoDumpBefore = processor->getValueTreeState().getRawParameterValue (cv_t596_infodump_btn)->load();
         ASSERT_TRUE (chooseFromMenu (*editor, { "Set Default Size" }));
 
         const auto entries = presetEntries (defaultPreset());
@@ -587,7 +587,9 @@ TEST_F (EditorWindow, SetDefaultSizeWritesTheDefaultPresetAndANewInstanceOpensAt
         EXPECT_EQ (entries[cv_t596_height], "630");
         EXPECT_EQ (setting (*processor, cv_t596_width), "1200");
         EXPECT_EQ (setting (*processor, cv_t596_height), "630");
-        EXPECT_TRUE (processor->guiRefreshPending.load());
+        // The host hears of the new size through the "InfoDump" refresh.
+        pump (100);
+        EXPECT_NE (processor->getValueTreeState().getRawParameterValue (cv_t596_infodump_btn)->load(), infoDumpBefore);
     }
 
     PluginProcessor fresh;
