@@ -53,6 +53,13 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& spec)
         preparedSpec.sampleRate = sampleRateContext.getSampleRate();
     preparedSpec.maximumBlockSize = juce::jmax<juce::uint32> (1, preparedSpec.maximumBlockSize);
 
+    // The measured copy processes the response impulse as one block of 2048. Split
+    // into shorter slices, the impulse-free slices would count as silent blocks and
+    // reset the drive stage's block-level make-up, so the measured level would no
+    // longer be the level the user hears.
+    if (index != 0)
+        preparedSpec.maximumBlockSize = juce::jmax<juce::uint32> (2048, preparedSpec.maximumBlockSize);
+
     const int workChannels = juce::jmax (2, (int) preparedSpec.numChannels);
     workBuffer.setSize (workChannels, (int) preparedSpec.maximumBlockSize, false, true, false);
 
@@ -71,11 +78,7 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     }
     bandsPreparedOnce = true;
 
-    // The measured copy processes the response impulse as one block of 2048.
-    auto oversamplingSpec = preparedSpec;
-    if (index != 0)
-        oversamplingSpec.maximumBlockSize = juce::jmax<juce::uint32> (2048, oversamplingSpec.maximumBlockSize);
-    oversampling.prepare (oversamplingSpec);
+    oversampling.prepare (preparedSpec);
     latencySamples = oversampling.getLatency();
 
     if (index == 0)

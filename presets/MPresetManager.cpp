@@ -5,6 +5,7 @@
 #include "presets/MPresetManager.h"
 
 #include "engine/PluginProcessor.h"
+#include "presets/FavouritesSettings.h"
 #include "presets/PresetFiles.h"
 #include "presets/PresetMoves.h"
 #include "presets/PresetPaths.h"
@@ -14,21 +15,6 @@ namespace
 {
 constexpr int markRepaintTimer = 0;
 constexpr int markRestartTimer = 2;
-
-juce::PropertiesFile::Options settingsOptions()
-{
-    juce::PropertiesFile::Options options;
-    options.applicationName = productFolderName + "_Presets";
-    options.filenameSuffix = "settings";
-    options.folderName = "Corvane";
-    options.osxLibrarySubFolder = "Application Support";
-    options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = false;
-    options.doNotSave = false;
-    options.millisecondsBeforeSaving = 200;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    return options;
-}
 
 void setButtonLook (juce::ToggleButton& button, LAFs::ButtonLAF& look, int w, int h)
 {
@@ -101,7 +87,7 @@ MPresetManager::MPresetManager (PluginProcessor* p) : processor (p)
     listModel.listBox = &list;
 
     // Settings file with the favourites.
-    settingsFile = std::make_unique<juce::PropertiesFile> (settingsOptions());
+    settingsFile = favouritessettings::create();
     listModel.settingsFile = settingsFile.get();
     listModel.loadFavourites();
 

@@ -521,23 +521,12 @@ void MPresetManager::followMovedPreset (const juce::File& from, const juce::File
         if (f == from)
             return to;
         if (f.isAChildOf (from))
-            return to.getChildFile (f.getRelativePathFrom (from));
+            return MListBoxModel::pathAfterMove (f, from, to); // safe for names beginning with "~"
         return {};
     };
 
     // Favourites follow their files.
-    juce::StringArray oldPaths, newPaths;
-    for (const auto& path : listModel.favourites)
-        if (const auto target = moved (juce::File (path)); target != juce::File())
-        {
-            oldPaths.add (path);
-            newPaths.add (target.getFullPathName());
-        }
-    for (int i = 0; i < oldPaths.size(); ++i)
-    {
-        listModel.removeFavourite (oldPaths[i]);
-        listModel.addFavourite (newPaths[i]);
-    }
+    listModel.favouritesFollowMove (from, to);
 
     // So does the current preset: a renamed preset is current again at its new
     // name; presets carried along with a folder keep their modified mark.

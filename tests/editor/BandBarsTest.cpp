@@ -5,6 +5,7 @@
 #include "GuiHarness.h"
 
 #include "editor/graphs/EQ_SpectrumGUI.h"
+#include "support/AllocationCounter.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,11 @@ TEST (BandBars, SteadyKiloHertzSineAt512PointsLightsBarSixAboveAllOthers)
     EXPECT_EQ (loudestBar (levels), 5);
     // -12 dB at 1 kHz, raised 2.3 dB by the tilt: about 0.89 of the bar.
     EXPECT_GT (levels[5], 0.8);
+
+    // A stalled host sends no blocks: the last levels stay, so do the bars.
+    pump (300);
+    EXPECT_EQ (loudestBar (barLevels (panel)), 5);
+    EXPECT_NEAR (panel.getBar (5).getCurrentLevel(), levels[5], 0.02);
 }
 
 TEST (BandBars, BandSetChoiceMovesTheBarsToItsFrequencies)
@@ -250,8 +256,12 @@ TEST (BandBars, NoiseLightsEveryBarAtItsExpectedLevelAndSilenceEmptiesThem)
     for (float v : w)
         sumSquares += (double) v * v;
 
+    // One analysis per fresh window of noise: the analyser's tick is run by hand
+    // here so that no window is skipped or counted twice.
+    auto& analyser = panel.getAnalyser();
+    analyser.stopTimer();
     std::array<double, 10> meanDb{};
-    constexpr int analyses = 48;
+    constexpr int analyses = 200;
     for (int i = 0; i < analyses; ++i)
     {
         juce::AudioBuffer<float> noise (2, block);
@@ -262,10 +272,11 @@ TEST (BandBars, NoiseLightsEveryBarAtItsExpectedLevelAndSilenceEmptiesThem)
             noise.setSample (1, n, v);
         }
         renderInBlocks (*processor, noise, block);
-        pump (25);
+        analyser.timerCallback();
         for (int k = 0; k < 10; ++k)
             meanDb[(size_t) k] += engine.magnitudeAt (isoBandFrequencies[k], (float) rate) / analyses;
     }
+    analyser.startTimer (SpectAnalyserComponent::intervalMs);
     pump (70);
     for (int k = 0; k < 10; ++k)
         EXPECT_GT (panel.getBar (k).getFrameIndex(), 5) << "bar " << k;
@@ -274,7 +285,8 @@ TEST (BandBars, NoiseLightsEveryBarAtItsExpectedLevelAndSilenceEmptiesThem)
     // bin and the window's energy, as a level over N/2, less the 2.5 dB by which
     // the mean of the logarithm of an exponentially distributed power falls short
     // of the logarithm of its mean; then the tilt. The DC bin of the two lowest
-    // bands follows other statistics and is left out.
+    // bands follows other statistics and is left out. One analysis scatters by
+    // 5.6 dB; the mean of 200 by 0.4 dB.
     for (int k = 2; k < 10; ++k)
     {
         const int bin = binOf (isoBandFrequencies[k], rate, 4096);
@@ -308,6 +320,23 @@ TEST (BandBars, BandAtOrAboveHalfTheRateReadsTheHighestBin)
     // No rate: no division, the level reads as silence.
     EXPECT_EQ (analyser.binOf (1000.0f, 0.0f), 0);
     EXPECT_EQ (analyser.magnitudeAt (1000.0f, 0.0f), -90.0f);
+
+    // The bars' source: a loud 1 kHz analysis lights band 6, unless the
+    // processor's rate reads 0, which gives an empty bar and no division.
+    AnalyserFifo fifo;
+    fifo.reset();
+    std::vector<float> tone (1024);
+    for (size_t n = 0; n < tone.size(); ++n)
+        tone[n] = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * (double) n / 44100.0);
+    fifo.push (tone.data(), (int) tone.size());
+    SpectrumAnalyser loud (&fifo);
+    ASSERT_TRUE (loud.pullAndAnalyse (44100.0));
+    PluginProcessor processor;
+    processor.currentSampleRate = 44100.0;
+    const auto source = makeBandLevelSource (processor, loud, 5);
+    EXPECT_GT (source(), 0.8f);
+    processor.currentSampleRate = 0.0;
+    EXPECT_EQ (source(), 0.0f);
 }
 
 TEST (BandBars, LevelMapping)
@@ -443,4 +472,32 @@ TEST (BandBars, SnapshotOfTheSpectrumWithMusicLikeAudioRunning)
     for (int k = 0; k < 10; ++k)
         EXPECT_GT (levels[(size_t) k], 0.2) << "bar " << k;
     EXPECT_TRUE (writePng (image, "spectrum_band_bars.png"));
+}
+
+TEST (BandBars, AnalyserAndBarTicksAllocateNothing)
+{
+    ScopedFreshHome home;
+    auto processor = makeHostPreparedProcessor (48000.0, 1024);
+    EQ_SpectrumGUI panel (*processor); // not on screen: ticks are driven by hand
+    auto& analyser = panel.getAnalyser();
+    analyser.stopTimer();
+    analyser.timerCallback(); // takes up the prepared size (1024 points)
+    ASSERT_EQ (analyser.getEngine().getSize(), 1024);
+
+    auto out = renderSine (*processor, 1000.0, 0.1f, 8 * 1024, 1024);
+    ASSERT_GT (processor->analyserFifo.getNumReady(), 0);
+    auto& bar = panel.getBar (5);
+    bar.stopTimer (EQBarMeter::tickTimerId);
+
+    std::size_t allocations = 0;
+    {
+        ScopedAllocationCounter counter;
+        analyser.timerCallback();
+        for (int k = 0; k < 10; ++k)
+            panel.getBar (k).timerCallback (EQBarMeter::tickTimerId);
+        allocations = counter.count();
+    }
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (processor->analyserFifo.getNumReady(), 0);
+    EXPECT_GT (bar.getCurrentLevel(), 0.8);
 }

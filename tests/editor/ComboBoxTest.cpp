@@ -92,7 +92,11 @@ TEST (ComboBox, FollowsItsParameterBothWays)
     EXPECT_FALSE (scale.isListOpen());
     EXPECT_EQ (scale.getCurrentText(), "A");
     EXPECT_FLOAT_EQ (param->getValue(), 6.0f / 14.0f);
-    EXPECT_DOUBLE_EQ ((double) proc.state.getParameterAsValue ("cv_t596_scale_box").getValue(), 6.0);
+    // The state's value follows on the value-tree flush, whose timer picks its own
+    // interval (up to 500 ms when idle).
+    auto stateValue = proc.state.getParameterAsValue ("cv_t596_scale_box");
+    EXPECT_TRUE (pumpUntil ([&] { return (double) stateValue.getValue() == 6.0; }));
+    EXPECT_DOUBLE_EQ ((double) stateValue.getValue(), 6.0);
 }
 
 TEST (ComboBox, MatrixChoicesAndNormalisedValues)

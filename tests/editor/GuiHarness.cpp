@@ -7,6 +7,18 @@ void pump (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+bool pumpUntil (const std::function<bool()>& condition, int maxMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) maxMilliseconds;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        pump (10);
+    }
+    return true;
+}
+
 
 TestWindow::TestWindow (int width, int height)
 {

@@ -6,10 +6,17 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace tarvolo::test
 {
 // Runs the message loop for the given time (timers, async updates, repaints).
 void pump (int milliseconds);
+
+// Runs the message loop until the condition holds or the time is up; true when it
+// held. For results that framework timers deliver at an interval of their own
+// choosing (the parameter-to-value-tree flush backs off to 500 ms when idle).
+bool pumpUntil (const std::function<bool()>& condition, int maxMilliseconds = 2000);
 
 // A top-level window holding the components under test.
 class TestWindow : public juce::Component

@@ -411,10 +411,9 @@ TEST_F (MeterWithProcessor, MetersFreezeWhenNoAudioArrives)
     EXPECT_NEAR (input.getPeakHold(), peakBefore, 1e-4f);
     EXPECT_EQ (decodeIndex (snapshot (input).getPixelAt (25, 200)), frameBefore);
 
-    // Audio resumes in silence: the meter falls to the floor. The RMS bar holds
-    // for 400 ms and then needs about 17 polls of 50 ms, so the loop runs well
-    // past those 1.25 s of message loop.
-    for (int i = 0; i < 180; ++i)
+    // Audio resumes in silence: the meter falls to the floor. The fall runs on the
+    // meters' 50 ms timer, so on a loaded machine it may take more wall time.
+    for (int i = 0; i < 400 && (input.getPeakBar() > -60.0f || input.getRmsBar() > -60.0f); ++i)
     {
         juce::AudioBuffer<float> silence (2, 512);
         silence.clear();

@@ -6,6 +6,7 @@
 #include "GuiHarness.h"
 
 #include "editor/graphs/EQ_IRGUI.h"
+#include "editor/graphs/EQ_SpectrumGUI.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -366,4 +367,37 @@ TEST (ResponseGraph, SnapshotWithABoostedBandAndAudioRunning)
     EXPECT_GT (feeder.blocksPlayed.load(), 60);
     EXPECT_FALSE (graph.curve.isEmpty());
     EXPECT_TRUE (writePng (image, "response_graph_boosted.png"));
+}
+
+TEST (ResponseGraph, PressAndHoldReachesTheGraphThroughTheSpectrumLayerAbove)
+{
+    ScopedFreshHome home;
+    auto processor = makeHostPreparedProcessor (48000.0, 512);
+    // Stacked as on the EQ page: the response panel, then the spectrum layer over
+    // the whole page, its bars over the plot.
+    juce::Component page;
+    EQ_IRGUI response (*processor);
+    EQ_SpectrumGUI spectrum (*processor);
+    page.addAndMakeVisible (response);
+    page.addAndMakeVisible (spectrum);
+    TestWindow window (1320, 650);
+    window.show (page, {10, 10, 1284, 612});
+    response.setBounds ((int) (0.009 * 1284), (int) (0.18 * 612), (int) (0.966 * 1284), (int) (0.72 * 612));
+    spectrum.setBounds (page.getLocalBounds());
+    pump (500);
+
+    auto& graph = response.getGraph();
+    ASSERT_FALSE (graph.curve.isEmpty());
+    // A point of the plot that lies under band 6's bar.
+    const auto overBar = spectrum.getBar (5).getBounds().getCentre().toFloat();
+    const auto inGraph = graph.getLocalPoint (&spectrum, overBar);
+    ASSERT_TRUE (graph.plotArea.toFloat().contains (inGraph));
+    EXPECT_EQ (page.getComponentAt (page.getLocalPoint (&spectrum, overBar).toInt()), &graph);
+
+    Mouse mouse;
+    mouse.press (spectrum, overBar);
+    EXPECT_TRUE (graph.dragging);
+    EXPECT_TRUE (graph.currentReadoutText().startsWith ("Freq: "));
+    mouse.release (spectrum, overBar);
+    EXPECT_FALSE (graph.dragging);
 }

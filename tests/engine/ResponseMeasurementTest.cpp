@@ -191,6 +191,26 @@ TEST (ResponseMeasurement, SettingChangeGlidesIntoTheMeasurement)
     EXPECT_NEAR (steps.back(), final, 0.01);
 }
 
+// The measured level is the level the user hears: at every bin the flat
+// measurement equals the gain a steady sine at that frequency gets through the
+// playing chain (the default stages colour the level by about +0.1 dB). The
+// drive stage's make-up gain works on whole blocks, so this holds only when the
+// measured copy takes the impulse's 2048 samples as one block.
+TEST (ResponseMeasurement, FlatMeasurementIsTheLevelAPlayingSineGets)
+{
+    auto measured = preparedProcessor (48000.0);
+    const auto m = settledMeasurement (*measured);
+    for (int bin : { 5, 43, 213, 427 })
+    {
+        const double f = bin * 48000.0 / fftSize;
+        Rig playing (48000.0, 512, 0); // a drift draw of 0: no drift
+        playing.settle (0.2);
+        const double heard = toDb (std::abs (measure (playing, f).left));
+        EXPECT_NEAR (toDb (m[(size_t) bin]), heard, 0.01) << f << " Hz";
+        EXPECT_NEAR (heard, 0.107, 0.05) << f << " Hz";
+    }
+}
+
 // A band switched off measures flat even with its gain at the maximum.
 TEST (ResponseMeasurement, SwitchedOffBandMeasuresFlat)
 {
