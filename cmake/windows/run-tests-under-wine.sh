@@ -27,8 +27,9 @@ scratch="$(mktemp -d "${TMPDIR:-/tmp}/tarvolo-wine.XXXXXX")"
 export WINEPREFIX="$scratch/prefix"
 export WINEARCH=win64
 export WINEDEBUG=-all
-# No Mono or Gecko installers: the tests need neither .NET nor a browser engine.
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+# No Mono or Gecko installers (the tests need neither .NET nor a browser engine),
+# and no menu entries or file associations written into the Linux desktop.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 # Tests may write into this prefix's own common documents folder.
 export TARVOLO_SCRATCH_WINE_PREFIX=1
 
