@@ -25,10 +25,6 @@ int settingAsInt (PluginProcessor& p, const juce::String& key)
     return (int) p.getSettingValue (key, settingsType);
 }
 
-// TEMPORARY until the processor reports its state replacements on main: the
-// message-thread replacements (preset load, A/B) are already covered by their guards.
-bool stateBeingReplaced (PluginProcessor&) { return false; }
-
 // Half design units of the 1862 x 978 background for a design-unit box.
 constexpr float half (float designUnits) noexcept { return designUnits * PanelGeometry::artScale; }
 } // namespace
@@ -414,6 +410,7 @@ void PluginGUI::updatePageVisibility()
 
 void PluginGUI::mouseMove (const juce::MouseEvent& e)
 {
+    lastMouseScreenPosition = e.getScreenPosition();
     showControlHelp (e.eventComponent);
 }
 
@@ -438,6 +435,7 @@ void PluginGUI::stepSelector (MComboBox& box, bool forward)
 
 void PluginGUI::mouseDown (const juce::MouseEvent& e)
 {
+    lastMouseScreenPosition = e.getScreenPosition();
     auto* c = e.eventComponent;
     const bool left = e.mods.isLeftButtonDown(), right = e.mods.isRightButtonDown();
     if (c == &scaleKey && (left || right))
@@ -514,7 +512,7 @@ void PluginGUI::buttonClicked (juce::Button* button)
     {
         // A user's flip (or a host's automation of "Flip Eq") mirrors the curve; a
         // whole-state replacement brings its gains as stored.
-        if (abSwitchGuard == 0 && ! presetManager.presetJustLoaded && ! stateBeingReplaced (*processor))
+        if (abSwitchGuard == 0 && ! presetManager.presetJustLoaded && ! processor->isReplacingState())
             flipBandGains();
         presetManager.presetJustLoaded = false;
         abSwitchGuard = 0;
@@ -626,7 +624,8 @@ void PluginGUI::showControlHelp (juce::Component* component)
             return readOut.showHelp (17);
         if (c == &pageSelector)
         {
-            const auto pos = pageSelector.getMouseXYRelative();
+            // Where the last mouse event was, rather than asking the window system.
+            const auto pos = pageSelector.getLocalPoint (nullptr, lastMouseScreenPosition);
             const int h = pageSelector.getHeight();
             const bool upper = pos.y < h - 2 * (h / 4) && pos.x >= 0 && pos.x < pageSelector.getWidth() && pos.y >= 0;
             return readOut.showHelp (upper ? 18 : 19);
@@ -675,7 +674,7 @@ void PluginGUI::switchOffPair (juce::Component* a, juce::Component* b)
     const auto mods = juce::ModifierKeys::currentModifiers;
     if (! (mods.isCtrlDown() && mods.isAltDown()))
         return;
-    if (! (a->isMouseOverOrDragging() || b->isMouseOverOrDragging()))
+    if (! (a->isMouseOverOrDragging (true) || b->isMouseOverOrDragging (true)))
         return;
     const bool on = (isSwitchable (a) && processor->getParameterFlag (a->getName()))
                     || (isSwitchable (b) && processor->getParameterFlag (b->getName()));
@@ -700,8 +699,9 @@ void PluginGUI::restorePair (juce::Component* a, juce::Component* b)
 {
     if (a == nullptr || b == nullptr)
         return;
+    // Letting go of either key ends the switch-off.
     const auto mods = juce::ModifierKeys::currentModifiers;
-    if (mods.isCtrlDown() || mods.isAltDown())
+    if (mods.isCtrlDown() && mods.isAltDown())
         return;
     const bool off = (isSwitchable (a) && ! processor->getParameterFlag (a->getName()))
                      || (isSwitchable (b) && ! processor->getParameterFlag (b->getName()));

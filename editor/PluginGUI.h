@@ -158,6 +158,8 @@ private:
     bool isSwitchable (juce::Component* c) const;
     void restoreAllSwitchedOff();
 
+    juce::Point<int> lastMouseScreenPosition;
+
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
     std::vector<std::unique_ptr<juce::SliderParameterAttachment>> parameterAttachments;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 
 // The host-facing processor: owns the whole engine. Construction, state and
 // timer callbacks run on the message thread; processBlock on the audio thread.
@@ -55,6 +56,14 @@ public:
     void timerCallback (int timerID) override;
 
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return valueTreeState; }
+
+    // True while setStateInformation replaces the whole state (preset load, A/B
+    // switch, host restore). Editor logic that couples controls (band links, EQ
+    // FLIP) reads it on the message thread and leaves the values a load brings
+    // alone. When the host restores from another thread, the controls hear of the
+    // new values later, through their attachments' queued updates; the flag then
+    // stays raised until the message loop has delivered those.
+    bool isReplacingState() const noexcept { return stateReplaceDepth->load() > 0; }
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
 
     void refreshHostInfo();
@@ -151,6 +160,10 @@ private:
     void processFloatThroughDouble (juce::AudioBuffer<float>& buffer, Body&& body) noexcept;
 
     std::atomic<bool> modifiedMarkTimerRunning { false };
+
+    // Count of state replacements in progress (see isReplacingState). Shared so a
+    // queued release can outlive the processor.
+    std::shared_ptr<std::atomic<int>> stateReplaceDepth = std::make_shared<std::atomic<int>> (0);
 
     // Double copy of float blocks, sized in prepareToPlay so the audio thread never allocates.
     juce::AudioBuffer<double> floatConversionBuffer;

@@ -25,7 +25,22 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     StateBlock::replaceNonFiniteParameterValues (tree, *this);
+
+    stateReplaceDepth->fetch_add (1);
     valueTreeState.replaceState (tree);
+
+    // On the message thread the attachments have already applied every value.
+    // From any other thread their updates are queued messages; a release queued
+    // behind them keeps the flag up until they have been delivered (the message
+    // queue is first in, first out).
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        stateReplaceDepth->fetch_sub (1);
+        return;
+    }
+    auto depth = stateReplaceDepth;
+    if (! juce::MessageManager::callAsync ([depth] { depth->fetch_sub (1); }))
+        depth->fetch_sub (1);
 }
 
 juce::var PluginProcessor::getSettingValue (const juce::String& key, const juce::String& type) const

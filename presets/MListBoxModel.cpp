@@ -115,7 +115,12 @@ void MListBoxModel::rebuildFromFolder (const juce::File& folder)
     for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
     {
         const auto path = file.getFullPathName();
-        if (file.getFileName().startsWithChar ('.') || !isListablePresetFile (file))
+        if (file.getFileName().startsWithChar ('.') || !file.existsAsFile() || !file.hasFileExtension (presetExtension))
+            continue;
+
+        // The folder lies inside the root, so its plain files do too; only a
+        // link may lead out (resolving every file would slow large folders).
+        if (file.isSymbolicLink() && !presetpaths::liesStrictlyInsidePresetsRoot (file))
             continue;
 
         (isDefaultName (presetDisplayName (path)) ? defaults : others).add (path);

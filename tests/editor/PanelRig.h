@@ -52,6 +52,7 @@ struct PanelRig
     // The read-out ignores updates for a second after the panel is built.
     void waitForReadOut() { pump (panel->readOut.blockTime + 100); }
 
+    double number (const juce::String& key) { return (double) processor->getSettingValue (key, settingsType); }
     juce::String setting (const juce::String& key) { return processor->getSettingValue (key, settingsType).toString(); }
 
     ScopedFreshHome home { "panel" };

@@ -151,6 +151,60 @@ TEST_F (ListOnScreen, StarClickTogglesTheFavouriteAndLeavesTheSelection)
     EXPECT_TRUE (file.loadFileAsString().contains ("favoritePresets"));
 }
 
+TEST_F (ListOnScreen, StarsSetByClicksShowInTheNextEditor)
+{
+    click (onStar (1));
+    click (onStar (3));
+    // The editor closes: its list and settings file go (the file is written then).
+    list.setModel (nullptr);
+    h.model.listBox = nullptr;
+    h.model.settingsFile = nullptr;
+    h.settings.reset();
+    ASSERT_TRUE (h.settingsFileInHome().existsAsFile());
+
+    // A new editor: its own settings file object, model and list.
+    auto settings = favouritessettings::create();
+    MListBoxModel model;
+    MListBox second;
+    model.settingsFile = settings.get();
+    model.loadFavourites();
+    model.listBox = &second;
+    model.rebuildFromFolder (folder);
+    second.setModel (&model);
+    second.setRowHeight (rowHeight);
+    panel.addAndMakeVisible (second);
+    second.setBounds (list.getBounds());
+    second.updateContent();
+    pump (30);
+
+    EXPECT_EQ (model.favourites.joinIntoString ("|"), path ("Bravo") + "|" + path ("Delta"));
+    const auto image = snapshot (second);
+    for (int row = 0; row < 4; ++row)
+    {
+        const auto star =
+            MListBoxModel::starBoxForRowHeight (rowHeight) + second.getRowPosition (row, true).getPosition();
+        int yellow = 0;
+        for (int y = star.getY(); y < star.getBottom(); ++y)
+            for (int x = star.getX(); x < star.getRight(); ++x)
+                if (const auto c = image.getPixelAt (x, y); c.getRed() > 200 && c.getGreen() > 200 && c.getBlue() < 80)
+                    ++yellow;
+        EXPECT_EQ (yellow > 60, row == 1 || row == 3) << "row " << row;
+    }
+
+    // And a star click there turns one off again for good.
+    mouse.pause();
+    mouse.click (second, second.getRowPosition (1, true).getPosition().toFloat() + juce::Point<float> (15.0f, 15.0f));
+    pump (10);
+    EXPECT_EQ (model.favourites.joinIntoString ("|"), path ("Delta"));
+    second.setModel (nullptr);
+    model.listBox = nullptr;
+    model.settingsFile = nullptr;
+    settings.reset();
+    panel.removeChildComponent (&second);
+    auto third = favouritessettings::create();
+    EXPECT_EQ (third->getValue ("favoritePresets"), path ("Delta"));
+}
+
 TEST_F (ListOnScreen, StarBoxEdgesDecideBetweenStarAndSelection)
 {
     // Row height 30: margin 3, star side 24, star box (3, 3, 24, 24).

@@ -127,6 +127,12 @@ TEST (PresetList, LinksOutOfTheRootAreNotListed)
 
     h.model.rebuildFromFolder (folder);
     EXPECT_EQ (h.names(), strings ({"Inside", "Real"}));
+
+    // A folder link inside the root that leads out of it lists nothing.
+    const auto folderLink = h.root().getChildFile ("Out Link");
+    ASSERT_EQ (symlink (outside.getFullPathName().toRawUTF8(), folderLink.getFullPathName().toRawUTF8()), 0);
+    h.model.rebuildFromFolder (folderLink);
+    EXPECT_EQ (h.model.getNumRows(), 0);
 }
 
 #endif
