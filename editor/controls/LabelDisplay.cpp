@@ -28,6 +28,7 @@ LabelDisplay::LabelDisplay (juce::AudioProcessor& processor, int displayMode)
     valueLabel.setJustificationType (juce::Justification::centred);
     valueLabel.setColour (juce::Label::textColourId, juce::Colours::white);
     valueLabel.setColour (juce::Label::backgroundColourId, juce::Colour::fromRGBA (211, 211, 211, 0));
+    valueLabel.setLookAndFeel (&labelLook);
     addChildComponent (valueLabel);
 
     displayImage = EmbeddedImages::load (TarvoloArt::readout_strip_png, TarvoloArt::readout_strip_pngSize);
@@ -37,6 +38,7 @@ LabelDisplay::LabelDisplay (juce::AudioProcessor& processor, int displayMode)
 
 LabelDisplay::~LabelDisplay()
 {
+    valueLabel.setLookAndFeel (nullptr);
     stopTimer (holdTimer);
     stopTimer (blockTimer);
 }
@@ -196,4 +198,31 @@ void LabelDisplay::resized()
     if (valueLabel.getFont() != font)
         valueLabel.setFont (font);
     valueLabel.setBounds (0, (int) (h * 0.05f), getWidth(), (int) (h * 0.85f));
+}
+
+void LabelDisplay::ObliqueLabelLook::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+    if (label.isBeingEdited())
+        return;
+
+    const auto font = label.getFont();
+    const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
+    g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (label.isEnabled() ? 1.0f : 0.5f));
+    g.setFont (font);
+
+    bool slant = font.isItalic();
+    if (auto face = font.getTypefacePtr())
+    {
+        const auto style = face->getStyle();
+        slant = slant && ! style.containsIgnoreCase ("italic") && ! style.containsIgnoreCase ("oblique");
+    }
+    if (slant)
+    {
+        // About 11 degrees, pivoting on the text's vertical centre.
+        constexpr float shear = 0.2f;
+        g.addTransform (juce::AffineTransform::shear (-shear, 0.0f).translated (shear * (float) area.getCentreY(), 0.0f));
+    }
+    g.drawFittedText (label.getText(), area, label.getJustificationType(),
+                      juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight())), label.getMinimumHorizontalScale());
 }

@@ -67,7 +67,15 @@ private:
     void holdElapsed();
     static void fillBandHintTable();
 
+    // Draws the label's text slanted when its font asks for italic but the
+    // typeface has no italic cut (the editor's typeface is upright only).
+    struct ObliqueLabelLook : public juce::LookAndFeel_V4
+    {
+        void drawLabel (juce::Graphics&, juce::Label&) override;
+    };
+
     juce::StringArray helpTexts;
+    ObliqueLabelLook labelLook;
     juce::Label valueLabel { "valueLabel" };
     juce::Image displayImage;
     bool acceptingUpdates = true;

@@ -5,6 +5,7 @@
 #include "GuiHarness.h"
 #include "ReadOutExpectedTexts.h"
 
+#include "editor/controls/EditorTypeface.h"
 #include "editor/controls/LabelDisplay.h"
 #include "editor/controls/MSlider.h"
 #include "engine/PluginProcessor.h"
@@ -272,6 +273,8 @@ TEST_F (ReadOut, ModeOneDrawsItsStripModeZeroIsTransparent)
     EXPECT_EQ (strip.getPixelAt (5, 11).getAlpha(), 255);
     EXPECT_EQ (none.getPixelAt (5, 11).getAlpha(), 0);
 
+    // As in the editor, which makes its typeface the default one.
+    EditorTypeface::installInto (juce::LookAndFeel::getDefaultLookAndFeel());
     d1->showHelp (14);
     d1->setSize (1278, 45);
     pump (50);
