@@ -35,26 +35,8 @@ PluginGUI::PluginGUI (PluginProcessor& p)
       presetManager (&p),
       eqPage (p),
       drivePage (p),
-      inputMeter ([this] {
-                      auto& m = processor->subProcessors[0].ioMeter;
-                      const float l = m.takeRms (IOMeterProcessor::inputLeft);
-                      return juce::jmax (l, m.takeRms (IOMeterProcessor::inputRight));
-                  },
-                  [this] {
-                      auto& m = processor->subProcessors[0].ioMeter;
-                      const float l = m.takePeak (IOMeterProcessor::inputLeft);
-                      return juce::jmax (l, m.takePeak (IOMeterProcessor::inputRight));
-                  }),
-      outputMeter ([this] {
-                       auto& m = processor->subProcessors[0].ioMeter;
-                       const float l = m.takeRms (IOMeterProcessor::outputLeft);
-                       return juce::jmax (l, m.takeRms (IOMeterProcessor::outputRight));
-                   },
-                   [this] {
-                       auto& m = processor->subProcessors[0].ioMeter;
-                       const float l = m.takePeak (IOMeterProcessor::outputLeft);
-                       return juce::jmax (l, m.takePeak (IOMeterProcessor::outputRight));
-                   }),
+      inputMeter (MeterLevelSources::rmsIn (p), MeterLevelSources::peakIn (p)),
+      outputMeter (MeterLevelSources::rmsOut (p), MeterLevelSources::peakOut (p)),
       infoDumpToggle (cv_t596_infodump_btn),
       bypassSwitch (cv_t596_bypass_btn),
       polaritySwitch (cv_t596_pol_btn),
@@ -382,7 +364,7 @@ juce::Slider* PluginGUI::bandQMaxSlider (int band) const
 
 juce::Slider* PluginGUI::driveBandSlider (int stage) const
 {
-    return juce::isPositiveAndBelow (stage, (int) drivePage.sliders.size()) ? drivePage.sliders[(size_t) stage].get() : nullptr;
+    return juce::isPositiveAndBelow (stage, numDriveBands) ? &const_cast<DriveGUI&> (drivePage).getDriveSlider (stage) : nullptr;
 }
 
 juce::Slider* PluginGUI::graphTypeSelector() const

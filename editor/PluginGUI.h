@@ -2,6 +2,10 @@
 
 #include "editor/TemporaryPanelParts.h"
 #include "editor/controls/LabelDisplay.h"
+#include "editor/controls/SliderLinker.h"
+#include "editor/meters/IOMeter.h"
+#include "editor/pages/DriveGUI.h"
+#include "presets/MPresetManager.h"
 #include "editor/controls/ButtonLAF.h"
 #include "editor/controls/MComboBox.h"
 #include "editor/controls/MComboBoxParameterAttachment.h"
@@ -81,16 +85,16 @@ public:
     // Members in construction order; the editor window and the tests use them directly.
     juce::Image backgroundImage, pageFrameImage;
     PluginProcessor* const processor;
-    temporary::PresetManager presetManager;
+    MPresetManager presetManager;
     LAFs::ButtonLAF abLook { 19, false };
     MToggleButton abToggle;
     LAFs::ButtonLAF copyLook { 20, true };
     MToggleButton copyButton;
     temporary::EQPage eqPage;
-    temporary::DrivePage drivePage;
+    DriveGUI drivePage;
     LAFs::ButtonLAF inMeterModeLook { 30, false }, outMeterModeLook { 30, false };
     MToggleButton inMeterMode, outMeterMode;
-    temporary::Meter inputMeter, outputMeter;
+    IOMeter inputMeter, outputMeter;
     MToggleButton infoDumpToggle;
     LAFs::ButtonLAF powerLook { 2, false };
     MToggleButton powerKey;
@@ -130,7 +134,7 @@ public:
     MSlider trimOut;
     LAFs::SliderLAF refNoteLook { 23, 3 };
     MSlider refNote;
-    temporary::Linker trimLinker;
+    SliderLinker trimLinker;
     LabelDisplay readOut;
     LAFs::ButtonLAF helpLook { 36, false };
     MToggleButton helpSwitch;

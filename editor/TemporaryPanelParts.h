@@ -1,7 +1,7 @@
 #pragma once
 
-// TEMPORARY: plain stand-ins for the panel's parts that are still being built in
-// parallel (read-out, meters, trim linker, pages, preset browser). Each one is
+// TEMPORARY: a plain stand-in for the EQ page, which is still being built in
+// parallel. Each one is
 // deleted as soon as the real component is on main. They carry only what the
 // main panel talks to, and bind their controls to the parameters so the panel's
 // behaviour can be exercised end to end. Message thread only.
@@ -17,30 +17,6 @@
 
 namespace temporary
 {
-class PresetManager : public juce::Component
-{
-public:
-    explicit PresetManager (PluginProcessor*) { setInterceptsMouseClicks (false, false); }
-    void syncToCurrentPreset() {}
-    bool presetJustLoaded = false;
-    std::function<void (int)> PresetChangedCallback;
-};
-
-class Meter : public juce::Component
-{
-public:
-    Meter (std::function<float()> rms, std::function<float()> peak) : rmsSource (std::move (rms)), peakSource (std::move (peak)) {}
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff101010)); }
-    std::function<float()> rmsSource, peakSource;
-    int mode = 1;
-};
-
-class Linker : public juce::Component
-{
-public:
-    Linker (juce::Component*, MSlider&, MSlider&) {}
-};
-
 class ReadOut : public juce::Component
 {
 public:
@@ -95,32 +71,6 @@ public:
     std::vector<std::unique_ptr<MSlider>> gain, qMin, qMax;
     MSlider graphType { "cv_t596_graphType_sldr" };
     ReadOut currentQReadOut;
-
-private:
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> attachments;
-};
-
-class DrivePage : public juce::Component
-{
-public:
-    explicit DrivePage (PluginProcessor& p)
-    {
-        for (int k = 0; k < numDriveBands; ++k)
-        {
-            sliders.push_back (std::make_unique<MSlider> (driveBandIds[k]));
-            sliders.back()->setSliderStyle (juce::Slider::LinearVertical);
-            addAndMakeVisible (*sliders.back());
-            attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (p.getValueTreeState(), driveBandIds[k], *sliders.back()));
-        }
-    }
-    void resized() override
-    {
-        const float sx = (float) getWidth() / 642.0f, sy = (float) getHeight() / 306.0f;
-        const float xs[] { 110.0f, 181.5f, 253.0f, 324.5f, 396.0f, 467.5f };
-        for (int k = 0; k < numDriveBands; ++k)
-            sliders[(size_t) k]->setBounds ((int) (xs[k] * sx), (int) (71.5f * sy), (int) (57.5f * sx), (int) (183.5f * sy));
-    }
-    std::vector<std::unique_ptr<MSlider>> sliders;
 
 private:
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> attachments;

@@ -2,7 +2,7 @@
 
 #include "editor/controls/ButtonLAF.h"
 #include "presets/MTreeViewItem.h"
-#include "presets/PresetListSeam.h"
+#include "presets/MListBox.h"
 #include "presets/TreeLooks.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

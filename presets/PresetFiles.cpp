@@ -28,6 +28,36 @@ void appendSetting (juce::AudioProcessorValueTreeState& state, juce::UndoManager
     entry.setProperty ("value", value, undo);
     state.state.appendChild (entry, undo);
 }
+
+// A Default preset that a processor could load: a non-empty state block of ours.
+bool holdsUsableState (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    if (! file.loadFileAsData (data) || data.getSize() == 0)
+        return false;
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
+    return xml != nullptr && xml->getTagName().equalsIgnoreCase (productCode);
+}
+
+// Keeps a damaged Default beside the root under a name that is no preset, so
+// nothing the user had is lost and a fresh Default can take its place.
+bool moveAside (const juce::File& file)
+{
+    if (file.getSize() == 0)
+        return file.deleteFile();
+    const auto aside = file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling (false);
+    return file.moveFileTo (aside);
+}
+
+// Writes through a hidden temporary file that replaces the target only when complete.
+bool writeWhole (const juce::File& target, const juce::MemoryBlock& block)
+{
+    if (block.getSize() == 0)
+        return false;
+    juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
+    return temp.getFile().appendData (block.getData(), block.getSize())
+           && temp.getFile().getSize() == (juce::int64) block.getSize() && temp.overwriteTargetFileWithTemporary();
+}
 } // namespace
 
 juce::String getPresetsFolder() { return presetsRootFolder().getFullPathName(); }
@@ -51,15 +81,34 @@ juce::Array<juce::File> listPresetFiles (const PresetFolderHelper& folder)
 
 juce::Array<juce::File> createDefaultPreset (const PresetFolderHelper& folder, juce::Array<juce::File> files)
 {
+    // An empty or damaged Default counts as missing: it is moved aside and rewritten.
+    bool damaged = false;
     for (const auto& file : files)
-        if (isDefaultPresetFileName (platform::fileNameOf (file.getFullPathName())))
+    {
+        if (! isDefaultPresetFileName (platform::fileNameOf (file.getFullPathName())))
+            continue;
+        if (holdsUsableState (file))
             return files;
+        damaged = true;
+    }
 
     if (folder.valueTreeState == nullptr)
         return files;
 
+    if (damaged)
+    {
+        for (int i = files.size(); --i >= 0;)
+        {
+            if (! isDefaultPresetFileName (platform::fileNameOf (files[i].getFullPathName())))
+                continue;
+            if (! moveAside (files[i]))
+                return files; // it stays, and its state is simply not loaded
+            files.remove (i);
+        }
+    }
+
     const auto target = presetsRootFolder().getChildFile (defaultPresetFileName());
-    target.create();
+    target.getParentDirectory().createDirectory();
 
     auto& state = *folder.valueTreeState;
     appendSetting (state, folder.undoManager, cv_t596_presetname, "Default");
@@ -70,7 +119,7 @@ juce::Array<juce::File> createDefaultPreset (const PresetFolderHelper& folder, j
     {
         juce::MemoryBlock block;
         juce::AudioProcessor::copyXmlToBinary (*xml, block);
-        target.replaceWithData (block.getData(), block.getSize());
+        writeWhole (target, block);
     }
 
     files.add (target);

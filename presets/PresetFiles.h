@@ -28,10 +28,13 @@ bool isDefaultPresetFileName (const juce::String& fileName);
 // The preset files directly in the root, after the dot files there were deleted.
 juce::Array<juce::File> listPresetFiles (const PresetFolderHelper& folder);
 
-// Makes sure a Default preset exists in the root: when none of files is the
-// Default preset, records the preset name and default editor size in the live
-// state and writes the whole state as the Default preset. Returns files, with the
-// new file appended when one was written.
+// Makes sure a usable Default preset exists in the root: when none of files is
+// the Default preset, or the Default there is empty or holds no state of ours
+// (it is then moved aside as "Default.T596Preset.damaged", an empty one is
+// removed), records the preset name and default editor size in the live state
+// and writes the whole state as the Default preset, through a temporary file
+// that replaces the target only when complete. Returns files, with the new file
+// in place of the damaged one.
 juce::Array<juce::File> createDefaultPreset (const PresetFolderHelper& folder, juce::Array<juce::File> files);
 
 // Creates the Default preset when missing and loads it into the processor.

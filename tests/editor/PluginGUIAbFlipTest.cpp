@@ -69,9 +69,11 @@ TEST (MainPanelAB, SwitchEditSwitchBackAndCopy)
     EXPECT_FALSE (p.abToggle.getToggleState());
 
     // First switch to B: B starts as a copy of A; A is stored.
+    rig.processor->presetModifiedMark = true;
     click (rig, p.abToggle);
     EXPECT_TRUE (p.abToggle.getToggleState());
     EXPECT_EQ (rig.processor->abActiveSlot, 1);
+    EXPECT_FALSE (rig.processor->presetModifiedMark.load()); // the browser re-syncs to the state's preset
     EXPECT_GT (rig.processor->abStateA.getSize(), 0u);
     EXPECT_EQ (rig.processor->abStateB.getSize(), 0u);
     EXPECT_FLOAT_EQ (rig.value (cv_t596_mainout_sldr), -5.0f);
@@ -210,13 +212,29 @@ TEST (MainPanelFlip, APresetLoadBringsTheGainsAsStored)
     pump (40);
     expectGains (rig, negated (curve));
 
-    // The preset browser's load: the mark is raised before the state is replaced.
-    rig.panel->presetManager.presetJustLoaded = true;
-    rig.processor->setStateInformation (stored.getData(), (int) stored.getSize());
+    // Loaded through the preset browser, as a user would.
+    auto& manager = rig.panel->presetManager;
+    const auto file = juce::File (manager.presetsRoot).getChildFile ("Flipped" + presetExtension);
+    ASSERT_TRUE (file.replaceWithData (stored.getData(), stored.getSize()));
+    rig.waitForReadOut();
+    manager.loadPreset (file);
     pump (60);
     EXPECT_FLOAT_EQ (rig.value (cv_t596_flipeq_btn), 1.0f);
+    EXPECT_TRUE (rig.panel->eqFlipKey.getToggleState());
     expectGains (rig, curve);
-    EXPECT_FALSE (rig.panel->presetManager.presetJustLoaded);
+    EXPECT_FALSE (manager.presetJustLoaded);
+    // The load is not echoed in the read-out.
+    EXPECT_FALSE (rig.panel->readOut.isAcceptingUpdates());
+    EXPECT_EQ (rig.panel->readOut.getText(), "");
+
+    // The browser's own mark alone also keeps a state replacement's gains.
+    rig.setHost (cv_t596_flipeq_btn, 0.0f);
+    pump (40);
+    manager.presetJustLoaded = true;
+    rig.setHost (cv_t596_flipeq_btn, 1.0f);
+    pump (40);
+    expectGains (rig, negated (curve));
+    EXPECT_FALSE (manager.presetJustLoaded);
 }
 
 TEST (MainPanelFlip, AHostStateRestoreOnTheMessageThreadBringsTheGainsAsStored)

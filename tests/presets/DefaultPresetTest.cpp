@@ -154,13 +154,52 @@ TEST_F (DefaultPreset, ListingAnEmptyRootFindsNothing)
     EXPECT_TRUE (listPresetFiles (folder).isEmpty());
 }
 
-TEST_F (DefaultPreset, ADamagedDefaultLeavesTheLayoutDefaults)
+TEST_F (DefaultPreset, ADamagedDefaultIsMovedAsideAndRewritten)
 {
     root().createDirectory();
     ASSERT_TRUE (defaultFile().replaceWithText ("VC2!garbage"));
     PluginProcessor processor;
     EXPECT_EQ (drive (processor), 0.0f);
-    EXPECT_EQ (defaultFile().loadFileAsString(), "VC2!garbage");
+
+    // Nothing is lost: the damaged bytes sit beside it under a name that is no preset.
+    const auto aside = root().getChildFile ("Default.T596Preset.damaged");
+    ASSERT_TRUE (aside.existsAsFile());
+    EXPECT_EQ (aside.loadFileAsString(), "VC2!garbage");
+
+    // The new Default is a whole state block, loaded at once.
+    juce::MemoryBlock block;
+    ASSERT_TRUE (defaultFile().loadFileAsData (block));
+    auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "T596");
+    EXPECT_EQ (processor.getSettingValue (cv_t596_presetname, settingsType).toString(), "Default");
+    EXPECT_EQ (countSettings (processor, cv_t596_presetname), 1);
+
+    // A second damage keeps the first one's copy too.
+    ASSERT_TRUE (defaultFile().replaceWithText ("second"));
+    PluginProcessor again;
+    EXPECT_EQ (aside.loadFileAsString(), "VC2!garbage");
+    EXPECT_EQ (root().findChildFiles (juce::File::findFiles, false, "*damaged*").size(), 2);
+}
+
+TEST_F (DefaultPreset, AnEmptyDefaultCountsAsMissing)
+{
+    root().createDirectory();
+    ASSERT_TRUE (defaultFile().create());
+    ASSERT_EQ (defaultFile().getSize(), 0);
+    PluginProcessor processor;
+    EXPECT_GT (defaultFile().getSize(), 9);
+    EXPECT_EQ (processor.getSettingValue (cv_t596_presetname, settingsType).toString(), "Default");
+    EXPECT_EQ ((double) processor.getSettingValue (cv_t596_width, settingsType), 931.0);
+}
+
+TEST_F (DefaultPreset, TheDefaultIsWrittenWithoutLeavingTemporaryFiles)
+{
+    PluginProcessor processor;
+    ASSERT_TRUE (defaultFile().existsAsFile());
+    const auto all = root().findChildFiles (juce::File::findFiles, false, "*");
+    ASSERT_EQ (all.size(), 1) << all[1].getFullPathName();
+    EXPECT_EQ (all[0], defaultFile());
 }
 
 TEST_F (DefaultPreset, WritingADefaultSettingChangesTheFileButNotTheState)
