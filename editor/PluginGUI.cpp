@@ -369,7 +369,7 @@ juce::Slider* PluginGUI::driveBandSlider (int stage) const
 
 juce::Slider* PluginGUI::graphTypeSelector() const
 {
-    return const_cast<MSlider*> (&eqPage.graphType);
+    return const_cast<MSlider*> (&eqPage.graphTypeSelector);
 }
 
 std::array<MSlider*, 7> PluginGUI::mainKnobs() noexcept

@@ -52,8 +52,8 @@ public:
                 attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, s->getName(), *s));
             }
         }
-        graphType.setRange (0.0, 2.0, 1.0);
-        addAndMakeVisible (graphType);
+        graphTypeSelector.setRange (0.0, 2.0, 1.0);
+        addAndMakeVisible (graphTypeSelector);
     }
     void resized() override
     {
@@ -65,11 +65,11 @@ public:
             qMax[(size_t) i]->setBounds ((int) (x * sx), (int) (31.0f * sy), (int) (45.5f * sx), (int) (16.0f * sy));
             qMin[(size_t) i]->setBounds ((int) (x * sx), (int) (46.5f * sy), (int) (45.5f * sx), (int) (16.0f * sy));
         }
-        graphType.setBounds ((int) (22.0f * sx), (int) (10.0f * sy), (int) (63.0f * sx), (int) (21.0f * sy));
+        graphTypeSelector.setBounds ((int) (22.0f * sx), (int) (10.0f * sy), (int) (63.0f * sx), (int) (21.0f * sy));
     }
     void showBandInfo (juce::Component*) {}
     std::vector<std::unique_ptr<MSlider>> gain, qMin, qMax;
-    MSlider graphType { "cv_t596_graphType_sldr" };
+    MSlider graphTypeSelector { "cv_t596_graphType_sldr" };
     ReadOut currentQReadOut;
 
 private:

@@ -231,9 +231,19 @@ TEST_F (ReadOut, ClearBlocksUpdatesForOneSecondInModeOne)
     EXPECT_EQ (d->getText(), "");
     pump (800); // 1.2 s after the clear
     EXPECT_TRUE (d->isAcceptingUpdates());
+    // The block timer keeps running; a later clear restarts its countdown.
+    EXPECT_TRUE (d->isTimerRunning (LabelDisplay::blockTimer));
     d->showValue (5.0f);
     EXPECT_TRUE (d->isShowing());
     EXPECT_EQ (d->getText(), "5");
+
+    d->clear();
+    pump (600);
+    d->showHelp (9);
+    EXPECT_EQ (d->getText(), "");
+    pump (600);
+    d->showHelp (9);
+    EXPECT_EQ (d->getText(), "Controls the overall amount of DRIVE applied from the 6-slider curve with 0% being bypassed");
 }
 
 TEST_F (ReadOut, ClearDoesNothingInModeZero)

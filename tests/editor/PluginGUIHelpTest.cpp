@@ -51,6 +51,23 @@ TEST (MainPanelHelp, EachControlShowsItsText)
     EXPECT_EQ (p.readOut.getText(), "");
 }
 
+TEST (MainPanelHelp, DriveFadersShowTheirStageNames)
+{
+    PanelRig rig;
+    auto& p = *rig.panel;
+    rig.mouse.click (p.pageSelector, { 46.0f, 150.0f }); // the DRIVE key
+    rig.waitForReadOut();
+    ASSERT_TRUE (p.drivePage.isVisible());
+    for (int k = 0; k < numDriveBands; ++k)
+        EXPECT_EQ (hover (rig, p.drivePage.getDriveSlider (k), { 5.0f, 5.0f }), LabelDisplay::helpText (1 + k)) << k;
+    // Moving a fader from the host shows its text too (with the mouse elsewhere: a
+    // fader's value box fading in makes the framework re-send a move to the control
+    // under the mouse).
+    rig.mouse.move (p, { 10.0f, 200.0f });
+    rig.setHost (driveBandIds[2], 30.0f);
+    EXPECT_EQ (p.readOut.getText(), LabelDisplay::helpText (3));
+}
+
 TEST (MainPanelHelp, SelectorsTextsFollowTheirChoice)
 {
     PanelRig rig;
@@ -150,4 +167,3 @@ TEST (MainPanelHelp, BypassHidesTheReadOut)
     pump (60);
     EXPECT_TRUE (rig.panel->readOut.isVisible());
 }
-

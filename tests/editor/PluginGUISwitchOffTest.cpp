@@ -16,13 +16,16 @@ constexpr double rate = 44100.0;
 
 // Level in dB of the tone at `frequency` in the last half of a rendered sine
 // (single-bin DFT over whole periods, so harmonics of the saturators do not count).
-double toneLevelDb (PluginProcessor& p, double frequency, double amplitude = 0.05)
+double toneLevelDb (PluginProcessor& p, double frequency, double amplitude = 0.05, double measured = 0.0)
 {
+    const double tone = frequency;
+    if (measured > 0.0)
+        frequency = measured;
     const int length = 16384;
     juce::AudioBuffer<double> b (2, length);
     for (int n = 0; n < length; ++n)
     {
-        const double s = amplitude * std::sin (juce::MathConstants<double>::twoPi * frequency * n / rate);
+        const double s = amplitude * std::sin (juce::MathConstants<double>::twoPi * tone * n / rate);
         b.setSample (0, n, s);
         b.setSample (1, n, s);
     }
@@ -98,6 +101,35 @@ TEST (MainPanelSwitchOff, CtrlAltOverMainOutPlaysItAtZeroDecibels)
     pump (100);
     EXPECT_TRUE (rig.processor->getParameterFlag (cv_t596_mainout_sldr));
     EXPECT_NEAR (toneLevelDb (*rig.processor, 500.0), louder, 0.2);
+}
+
+TEST (MainPanelSwitchOff, CtrlAltOverADriveFaderTakesItsStageOutOfTheDrive)
+{
+    PanelRig rig;
+    auto& p = *rig.panel;
+    // The third harmonic of a loud 200 Hz tone, relative to the tone: the drive
+    // stage's saturators make it.
+    auto thirdHarmonicDb = [&] { return toneLevelDb (*rig.processor, 200.0, 0.5, 600.0); };
+    rig.setHost (cv_t596_drive_sldr, 100.0f);
+    for (int k = 0; k < numDriveBands; ++k)
+        rig.setHost (driveBandIds[k], k == 0 ? 100.0f : 0.0f);
+    const double driven = thirdHarmonicDb();
+    rig.setHost (driveBandIds[0], 0.0f);
+    const double clean = thirdHarmonicDb();
+    rig.setHost (driveBandIds[0], 100.0f);
+    ASSERT_GT (driven - clean, 3.0);
+
+    rig.mouse.click (p.pageSelector, { 46.0f, 150.0f });
+    pump (40);
+    auto& fader = p.drivePage.getDriveSlider (0);
+    rig.mouse.move (fader, centreOf (fader), ctrlAlt);
+    pump (100);
+    EXPECT_FALSE (rig.processor->getParameterFlag (driveBandIds[0]));
+    EXPECT_NEAR (thirdHarmonicDb(), clean, 1.0);
+    rig.mouse.move (fader, centreOf (fader));
+    pump (100);
+    EXPECT_TRUE (rig.processor->getParameterFlag (driveBandIds[0]));
+    EXPECT_NEAR (thirdHarmonicDb(), driven, 1.0);
 }
 
 TEST (MainPanelSwitchOff, CtrlAltOverAQSliderSwitchesTheBandsQ)
