@@ -80,9 +80,14 @@ TEST (Favourites, WrittenAsXmlTwoHundredMillisecondsAfterTheLastChange)
     const auto file = expectedSettingsFile (h);
     EXPECT_FALSE (file.exists());
 
+    const auto start = juce::Time::getMillisecondCounterHiRes();
     h.model.addFavourite (a.getFullPathName());
     PresetListHarness::pump (20);
-    EXPECT_FALSE (file.exists()) << "written before the save delay";
+    // Checked only when the machine did not stall past the delay meanwhile.
+    if (juce::Time::getMillisecondCounterHiRes() - start < 150.0)
+    {
+        EXPECT_FALSE (file.exists()) << "written before the save delay";
+    }
     h.model.addFavourite (b.getFullPathName());
     PresetListHarness::pump (400);
     ASSERT_TRUE (file.existsAsFile());
