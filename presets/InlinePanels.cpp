@@ -74,6 +74,7 @@ void MPresetManager::WarningInlinePanel::setMode (bool shouldShowMessageOnly)
 void MPresetManager::WarningInlinePanel::showMessage (const juce::String& text)
 {
     setVisible (true);
+    toFront (false); // above a name panel that may still be open
     message = text;
     repaint();
 }

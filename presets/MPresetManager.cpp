@@ -597,6 +597,8 @@ bool MPresetManager::listKeyPressed (juce::KeyPress& key)
     if (row >= 0 && row < listModel.getNumRows())
         list.selectRow (row, false, true);
     loadRowLikeArrowKeys();
+    if (listModel.mode == 1)
+        deleteButton.setEnabled (list.getSelectedRow (0) >= 0);
     return false;
 }
 

@@ -553,5 +553,20 @@ TEST_F (PresetFiles, SnapshotOfTheOpenBrowser)
     // The list shows the root's presets, Default first; the red mark is on.
     EXPECT_EQ (rowNames()[0], "Default");
     EXPECT_TRUE (mark());
+
+    // The same browser asking for a name, and a confirmation over it.
+    click (manager->saveAsButton);
+    pump (50);
+    auto withPanel = tarvolo::test::snapshot (*window);
+    const auto panelOut = tarvolo::test::artefactFolder().getChildFile ("preset-browser-save-as.png");
+    panelOut.deleteFile();
+    juce::FileOutputStream panelStream (panelOut);
+    ASSERT_TRUE (panelStream.openedOk());
+    ASSERT_TRUE (png.writeImageToStream (withPanel, panelStream));
+    click (manager->deleteButton);
+    EXPECT_TRUE (manager->deleteWarningPanel.isVisible());
+    EXPECT_GT (manager->getIndexOfChildComponent (&manager->deleteWarningPanel),
+               manager->getIndexOfChildComponent (&manager->saveAsPanel))
+        << "a confirmation shows above an open name panel";
 }
 } // namespace

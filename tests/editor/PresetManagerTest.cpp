@@ -487,3 +487,100 @@ TEST_F (PresetManager, ModifiedMarkFollowsTheProcessorTimer)
     EXPECT_EQ (setting (cv_t596_reddotstate), "0");
 }
 } // namespace
+
+namespace
+{
+TEST_F (PresetManager, TreeKeysMoveTheFolderSelectionAndHandOverToTheList)
+{
+    presetWithGain ("Bass/Sub.T596Preset", -3.0f);
+    presetWithGain ("Drums/Kick.T596Preset", 4.0f);
+    makeManager();
+    openBrowser();
+    clickTreeFolder (root());
+    ASSERT_TRUE (manager->tree.hasKeyboardFocus (true));
+
+    auto selectedFolder = [this]
+    {
+        auto* item = manager->tree.getSelectedItem (0);
+        return item == nullptr ? juce::File() : item->folder;
+    };
+
+    key (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (selectedFolder(), root().getChildFile ("Bass"));
+    EXPECT_EQ (manager->listModel.currentFolder, root().getChildFile ("Bass"));
+    key (juce::KeyPress (juce::KeyPress::endKey));
+    EXPECT_EQ (selectedFolder(), root().getChildFile ("Drums"));
+    key (juce::KeyPress (juce::KeyPress::homeKey));
+    EXPECT_EQ (manager->listModel.mode, 1) << "the first row is the favourites";
+    EXPECT_FALSE (manager->deleteButton.isEnabled());
+    key (juce::KeyPress (juce::KeyPress::downKey));
+    key (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (selectedFolder(), root().getChildFile ("Bass"));
+
+    // Right: the list takes over and loads its row.
+    key (juce::KeyPress (juce::KeyPress::rightKey));
+    EXPECT_TRUE (manager->list.hasKeyboardFocus (true));
+    EXPECT_EQ (manager->list.getSelectedRow (0), 0);
+    EXPECT_EQ (setting (cv_t596_presetname), "Bass/Sub");
+    EXPECT_NEAR (gainDb(), -3.0f, 1.0e-4);
+
+    // Modified keys do nothing in the tree.
+    key (juce::KeyPress (juce::KeyPress::leftKey));
+    key (juce::KeyPress (juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0));
+    EXPECT_EQ (selectedFolder(), root().getChildFile ("Bass"));
+}
+
+TEST_F (PresetManager, FavouritesKeysEnableDeleteOnlyWithASelectedRow)
+{
+    const auto a = presetWithGain ("A.T596Preset", 1.0f);
+    makeManager();
+    manager->listModel.addFavourite (a.getFullPathName());
+    openBrowser();
+    clickFavouritesItem();
+    ASSERT_EQ (rowNames(), juce::StringArray ("A"));
+    EXPECT_FALSE (manager->deleteButton.isEnabled());
+
+    manager->list.grabKeyboardFocus();
+    key (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (setting (cv_t596_presetname), "A");
+    EXPECT_TRUE (manager->deleteButton.isEnabled());
+    key (juce::KeyPress (juce::KeyPress::leftKey));
+    EXPECT_FALSE (manager->deleteButton.isEnabled());
+    key (juce::KeyPress (juce::KeyPress::rightKey));
+    EXPECT_TRUE (manager->deleteButton.isEnabled());
+}
+
+TEST_F (PresetManager, StoredNamesResolveOnlyToFilesInsideTheRoot)
+{
+    makeManager();
+    struct Case
+    {
+        const char* stored;
+        const char* expected; // relative to the root, empty for none
+    };
+    const Case cases[] = {
+        { "Default", "Default.T596Preset" },
+        { "Keys/Piano", "Keys/Piano.T596Preset" },
+        { "Keys\\Piano", "Keys/Piano.T596Preset" },
+        { "Missing Folder/Missing", "Missing Folder/Missing.T596Preset" },
+        { "../Victim", "" },
+        { "Keys/../../Victim", "" },
+        { "/etc/passwd", "" },
+        { "~/x", "" },
+        { "Keys//Piano", "" }, // an empty component is no name
+        { "", "" },
+        { "Invalid Tree!!", "" },
+        { "Keys/CON", "" },
+        { ".hidden", "" },
+    };
+    for (const auto& c : cases)
+    {
+        processor->setSettingValue (juce::String (c.stored), cv_t596_presetname, settingsType);
+        const auto file = manager->presetFileNamedInState();
+        if (juce::String (c.expected).isEmpty())
+            EXPECT_EQ (file, juce::File()) << c.stored;
+        else
+            EXPECT_EQ (file, root().getChildFile (c.expected)) << c.stored;
+    }
+}
+} // namespace
