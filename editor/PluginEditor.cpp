@@ -1,25 +1,258 @@
 #include "editor/PluginEditor.h"
 
+#include "editor/DefaultSizeWriter.h"
+#include "editor/UserGuides.h"
 #include "editor/controls/EditorTypeface.h"
 #include "engine/PluginProcessor.h"
+#include "shared/Identifiers.h"
 
-PluginEditor::PluginEditor (PluginProcessor& p) : juce::AudioProcessorEditor (p), processor (p)
+#include <cmath>
+
+namespace
 {
+constexpr const char* programVersion = "1.1.1";
+
+bool stateHasSettings (const juce::ValueTree& state)
+{
+    for (const auto& child : state)
+        if (child.getType().toString().equalsIgnoreCase (settingsType))
+            return true;
+    return false;
+}
+} // namespace
+
+PluginEditor::PluginEditor (PluginProcessor& p) : juce::AudioProcessorEditor (p), mainPanel (p), aboutBox (p), processor (&p)
+{
+    // An AAX instance leaves the Default preset to its editor; a restored project
+    // already holds settings entries and is left alone.
+    if (p.hostFormatName.equalsIgnoreCase ("AAX") && ! stateHasSettings (p.valueTreeState.state))
+    {
+        p.presetFolder.valueTreeState = &p.valueTreeState;
+        p.presetFolder.undoManager = &p.undoManager;
+        loadDefaultPreset (p.presetFolder, p);
+    }
+
     // Every text drawn without an explicit typeface uses the embedded one.
     EditorTypeface::installInto (juce::LookAndFeel::getDefaultLookAndFeel());
     EditorTypeface::installInto (getLookAndFeel());
-    setResizable (true, true);
-    getConstrainer()->setFixedAspectRatio ((double) designWidth / (double) designHeight);
-    setResizeLimits (designWidth / 2, designHeight / 2, designWidth * 3, designHeight * 3);
-    setSize (designWidth, designHeight);
+
+    buildUserGuidePaths();
+    restoreSize();
+
+    menuButton.setClickingTogglesState (true);
+    menuButton.setLookAndFeel (&menuButtonLook);
+    menuButton.addListener (this);
+    addAndMakeVisible (menuButton);
+
+    addChildComponent (aboutBox);
+
+    startTimer (overlayTimer, 100);
+
+    p.setSettingValue (programVersion, cv_t596_version, settingsType);
+
+    addMouseListener (this, true);
 }
 
-PluginEditor::~PluginEditor() = default;
+PluginEditor::~PluginEditor()
+{
+    stopTimer (overlayTimer);
+    menu.clear();
+    juce::PopupMenu::dismissAllActiveMenus();
+    processor->setSettingValue (getWidth(), cv_t596_width, settingsType);
+    processor->setSettingValue (getHeight(), cv_t596_height, settingsType);
+    removeMouseListener (this);
+    menuButton.setLookAndFeel (nullptr);
+}
+
+juce::Point<int> PluginEditor::sizeFromSettings (float w, float h)
+{
+    if (w > 0.0f && h > 0.0f)
+    {
+        const float ratio = std::floor (w / h * 10.0f) / 10.0f;
+        if (ratio == 1.9f)
+            return { (int) w, (int) h };
+    }
+    return { designWidth, designHeight };
+}
+
+void PluginEditor::restoreSize()
+{
+    const auto stored = sizeFromSettings (
+        processor->getSettingValue (cv_t596_width, settingsType).toString().getFloatValue(),
+        processor->getSettingValue (cv_t596_height, settingsType).toString().getFloatValue());
+    setSize (stored.x, stored.y);
+
+    setResizable (true, true);
+
+    // The shape is fixed before the limits are applied, so that constraining a
+    // restored size to the limits keeps it at 931:489.
+    getConstrainer()->setFixedAspectRatio ((double) ((float) designWidth / (float) designHeight));
+
+    const auto area = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+    const int maxW = juce::jmax (designWidth, (int) (0.9 * area.getWidth()));
+    const int maxH = juce::jmax (designHeight, (int) (0.9 * area.getHeight()));
+    setResizeLimits (designWidth, designHeight, maxW, maxH);
+
+    addAndMakeVisible (mainPanel);
+    mainPanel.toBack();
+}
+
+void PluginEditor::buildUserGuidePaths()
+{
+    for (size_t i = 0; i < userGuidePaths.size(); ++i)
+        userGuidePaths[i] = UserGuides::pathOf (UserGuides::guides[i]);
+}
+
+juce::Rectangle<int> PluginEditor::scaled (float x, float y, float w, float h) const
+{
+    const auto width = (float) getWidth(), height = (float) getHeight();
+    return { (int) (x * width / (float) designWidth), (int) (y * height / (float) designHeight),
+             (int) (w * width / (float) designWidth), (int) (h * height / (float) designHeight) };
+}
+
+void PluginEditor::resized()
+{
+    mainPanel.setBounds (getLocalBounds());
+    aboutBox.setBounds (scaled (186.0f, 97.5f, 558.5f, 293.0f));
+    menuButton.setBounds (scaled (900.0f, 4.0f, 31.0f, 19.0f));
+    menuButtonLook.setButtonGeometry ((float) menuButton.getWidth(), (float) menuButton.getHeight(), 0.0f, 0.0f,
+                                      0.0f, 0.0f);
+}
 
 void PluginEditor::paint (juce::Graphics& g)
 {
+    const auto& background = mainPanel.backgroundImage;
+    const int areaHeight = background.isValid() ? getWidth() * background.getHeight() / background.getWidth()
+                                                : getHeight();
+    const juce::Rectangle<float> area (0.0f, 0.0f, (float) getWidth(), (float) areaHeight);
+
     g.fillAll (juce::Colour (0xff1d1f22));
-    g.setColour (juce::Colours::white.withAlpha (0.8f));
-    g.setFont (22.0f);
-    g.drawText (processor.getName(), getLocalBounds(), juce::Justification::centred);
+
+    if (aboutBox.showRequested != 0)
+    {
+        if (blurredSnapshot.isValid())
+            g.drawImage (blurredSnapshot, area, juce::RectanglePlacement::stretchToFit);
+        g.setColour (overlayColour);
+        g.setOpacity (0.2f);
+        g.fillAll();
+    }
+    else if (background.isValid())
+    {
+        g.drawImage (background, area, juce::RectanglePlacement::stretchToFit);
+    }
+}
+
+void PluginEditor::applyPresetDisplayChoices()
+{
+    // Filled in by the main panel's page and meter controls.
+    repaint();
+}
+
+void PluginEditor::timerCallback (int timerID)
+{
+    if (timerID != overlayTimer)
+        return;
+
+    const int requested = aboutBox.showRequested;
+    if (requested == aboutBox.shownState)
+        return;
+
+    aboutBox.setVisible (requested != 0);
+    menuButton.setVisible (requested == 0);
+    mainPanel.setVisible (requested == 0);
+    aboutBox.shownState = requested;
+    repaint();
+}
+
+void PluginEditor::showAbout()
+{
+    const auto snapshot = createComponentSnapshot (getLocalBounds(), true, 1.0f);
+    aboutBox.showRequested = 1;
+
+    blurredSnapshot = snapshot.createCopy();
+    juce::ImageConvolutionKernel kernel (7);
+    kernel.createGaussianBlur (3.0f);
+    kernel.applyToImage (blurredSnapshot, snapshot, getLocalBounds());
+}
+
+void PluginEditor::mouseDown (const juce::MouseEvent&)
+{
+
+    if (aboutBox.showRequested != 0 && ! aboutBox.hyperlink.isMouseOver (false))
+        aboutBox.showRequested = 0;
+}
+
+int PluginEditor::getControlParameterIndex (juce::Component& component)
+{
+    if (auto* parameter = processor->valueTreeState.getParameter (component.getName()))
+        return parameter->getParameterIndex();
+    return -1;
+}
+
+juce::PopupMenu PluginEditor::buildMenu()
+{
+    juce::PopupMenu printMode, darkMode, guides, result;
+    for (const auto& guide : UserGuides::guides)
+        (guide.dark ? darkMode : printMode).addItem (guide.menuId, guide.language);
+    guides.addSubMenu ("Print Mode", printMode);
+    guides.addSubMenu ("Dark Mode", darkMode);
+
+    result.addItem (aboutItem, "About");
+    result.addSubMenu ("User Guide", guides);
+    result.addItem (setDefaultSizeItem, "Set Default Size");
+    return result;
+}
+
+void PluginEditor::buttonClicked (juce::Button* button)
+{
+    if (button != &menuButton)
+        return;
+
+    menu.clear();
+    menu = buildMenu();
+    // The result may arrive after this window has closed: it then does nothing.
+    menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition(),
+                        [safeThis = juce::Component::SafePointer<PluginEditor> (this)] (int itemID)
+                        {
+                            if (safeThis != nullptr)
+                                safeThis->menuItemChosen (itemID);
+                        });
+}
+
+void PluginEditor::menuItemChosen (int itemID)
+{
+    if (itemID == 0) // dismissed
+        return;
+
+    if (itemID == aboutItem)
+    {
+        processor->refreshHostInfo();
+        showAbout();
+        return;
+    }
+
+    if (itemID == setDefaultSizeItem)
+    {
+        saveDefaultSize ((float) getWidth(), (float) getHeight());
+        mainPanel.storeEditorSize();
+        processor->guiRefreshPending = true;
+        return;
+    }
+
+    const int guide = UserGuides::indexOfMenuId (itemID);
+    if (guide >= 0)
+        openUserGuide (userGuidePaths[(size_t) guide]);
+}
+
+void PluginEditor::openUserGuide (const juce::String& path)
+{
+    UserGuides::open (path);
+}
+
+void PluginEditor::saveDefaultSize (float width, float height)
+{
+    auto& folder = processor->presetFolder;
+    folder.valueTreeState = &processor->valueTreeState;
+    folder.undoManager = &processor->undoManager;
+    DefaultSizeWriter::write (folder, juce::roundToInt (width), juce::roundToInt (height));
 }

@@ -1,5 +1,8 @@
 #include "shared/platform/Platform.h"
 
+#include "shared/Identifiers.h"
+
+#include <filesystem>
 #include <mutex>
 
 namespace platform
@@ -8,8 +11,37 @@ namespace
 {
 std::mutex overrideLock;
 juce::File documentsOverride;
+DocumentLauncher launcherOverride;
 
+// Each operating system's file defines these two.
 juce::File operatingSystemDocumentsFolder();
+// Hands an already checked document to the desktop's viewer.
+bool launchDocument (const juce::File& document);
+
+std::filesystem::path toPath (const juce::File& file)
+{
+    return std::filesystem::u8path (file.getFullPathName().toStdString());
+}
+
+// The path with every link and "." or ".." resolved, or an empty path when it
+// does not exist.
+std::filesystem::path resolved (const juce::File& file)
+{
+    std::error_code error;
+    auto path = std::filesystem::canonical (toPath (file), error);
+    return error ? std::filesystem::path() : path;
+}
+
+bool liesInside (const std::filesystem::path& path, const std::filesystem::path& folder)
+{
+    if (path.empty() || folder.empty())
+        return false;
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p)
+        if (p == path.end() || *p != *f)
+            return false;
+    return p != path.end();
+}
 } // namespace
 
 juce::File getCommonDocumentsFolder()
@@ -39,6 +71,44 @@ juce::String fileNameWithoutExtensionOf (const juce::String& path)
     const auto name = fileNameOf (path);
     const int dot = name.lastIndexOfChar ('.');
     return dot > 0 ? name.substring (0, dot) : name;
+}
+
+juce::File getUserGuidesFolder()
+{
+    return getCommonDocumentsFolder().getChildFile ("Corvane/" + productFolderName + "/User Guides");
+}
+
+bool isOpenableDocument (const juce::File& document)
+{
+    if (document == juce::File() || ! document.getFileName().endsWithIgnoreCase (".pdf"))
+        return false;
+
+    const auto target = resolved (document);
+    std::error_code error;
+    if (target.empty() || ! std::filesystem::is_regular_file (target, error) || error)
+        return false;
+    if (! juce::String (target.filename().u8string()).endsWithIgnoreCase (".pdf"))
+        return false;
+    return liesInside (target, resolved (getUserGuidesFolder()));
+}
+
+bool openDocument (const juce::File& document)
+{
+    if (! isOpenableDocument (document))
+        return false;
+
+    DocumentLauncher launcher;
+    {
+        const std::lock_guard<std::mutex> guard (overrideLock);
+        launcher = launcherOverride;
+    }
+    return launcher ? launcher (document) : launchDocument (document);
+}
+
+void setDocumentLauncherOverride (DocumentLauncher launcher)
+{
+    const std::lock_guard<std::mutex> guard (overrideLock);
+    launcherOverride = std::move (launcher);
 }
 } // namespace platform
 

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 // What the product takes from the operating system, behind one small interface:
 // the machine's common documents folder, file attributes, file copy and opening a
 // document. Each operating system has its own implementation file.
@@ -31,4 +33,24 @@ bool copyFile (const juce::File& source, const juce::File& target);
 // The last element of a path written with either separator.
 juce::String fileNameOf (const juce::String& path);
 juce::String fileNameWithoutExtensionOf (const juce::String& path);
+
+// The folder of the product's user guides: "User Guides" inside the product's
+// folder under the common documents folder.
+juce::File getUserGuidesFolder();
+
+// True when document may be handed to the desktop: it names an existing regular
+// file (after following links) whose name ends in ".pdf" and that lies inside the
+// user guides folder (after following links there too).
+bool isOpenableDocument (const juce::File& document);
+
+// Opens a user guide with the desktop's document viewer. Anything that
+// isOpenableDocument refuses is refused here; the document itself is never
+// executed and its path never passes through a shell. True when the viewer was
+// started. Message thread.
+bool openDocument (const juce::File& document);
+
+// Tests replace the launch step (the checks above still run first), so no viewer
+// is started; an empty function restores the desktop's viewer.
+using DocumentLauncher = std::function<bool (const juce::File& document)>;
+void setDocumentLauncherOverride (DocumentLauncher launcher);
 } // namespace platform

@@ -1,0 +1,141 @@
+// Opening and closing the editor while audio runs on another thread, closing it
+// with its menu open, and screenshots of the whole window with audio running.
+// These tests also run in the AddressSanitizer build of the GUI tests.
+
+#include "EditorTestSupport.h"
+
+#include "shared/Identifiers.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvolo::test;
+
+namespace
+{
+struct EditorLifecycle : ::testing::Test
+{
+    ScopedFreshHome home { "lifecycle" };
+    PluginProcessor processor;
+    Mouse mouse;
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        closeAllDialogs();
+    }
+};
+} // namespace
+
+TEST_F (EditorLifecycle, ClosingWithTheMenuOpenLeavesNoMenuAndNoCallback)
+{
+    AudioThread audio (processor);
+    {
+        OpenEditor editor (processor);
+        ASSERT_NE (openMenuThroughButton (*editor, mouse), nullptr);
+        ASSERT_EQ (popupMenuWindows().size(), 1);
+
+        // Into a sub-menu, so two popup windows are open when the editor goes.
+        for (auto* item : menuItems (*popupMenuWindows().getFirst()))
+            if (menuItemText (*item) == "User Guide")
+            {
+                juce::Desktop::setMousePosition (item->localPointToGlobal (centreOf (*item)).roundToInt());
+                mouse.move (*item, centreOf (*item));
+                pump (300);
+            }
+        EXPECT_EQ (popupMenuWindows().size(), 2);
+        editor.close();
+    }
+    pump (300);
+    EXPECT_TRUE (popupMenuWindows().isEmpty());
+    EXPECT_GT (audio.blocks(), 0);
+    audio.stop();
+
+    // The closing still stored the size; no menu result reached the dead window.
+    EXPECT_EQ (processor.getSettingValue (cv_t596_width, settingsType), juce::var (931));
+    EXPECT_EQ (findDialog ("WARNING"), nullptr);
+}
+
+// The popup hands its result over asynchronously: here "Set Default Size" is
+// clicked and the editor closed before the result arrives. The result must find
+// no window (and write no size into the Default preset).
+TEST_F (EditorLifecycle, MenuResultArrivingAfterTheEditorClosedDoesNothing)
+{
+    AudioThread audio (processor);
+    const auto defaultPreset = home.documents().getChildFile ("Corvane/T596 Tarvolo/Presets/Default.T596Preset");
+    ASSERT_TRUE (defaultPreset.existsAsFile());
+    juce::MemoryBlock before;
+    ASSERT_TRUE (defaultPreset.loadFileAsData (before));
+
+    OpenEditor editor (processor);
+    editor->setBoundsConstrained ({ 20, 20, 1862, 978 });
+    pump (30);
+    auto* window = openMenuThroughButton (*editor, mouse);
+    ASSERT_NE (window, nullptr);
+    juce::Component* item = nullptr;
+    for (auto* candidate : menuItems (*window))
+        if (menuItemText (*candidate) == "Set Default Size")
+            item = candidate;
+    ASSERT_NE (item, nullptr);
+    juce::Desktop::setMousePosition (item->localPointToGlobal (centreOf (*item)).roundToInt());
+    mouse.move (*item, centreOf (*item));
+    pump (300);
+    mouse.press (*item, centreOf (*item));
+    pump (60);
+    mouse.release (*item, centreOf (*item)); // the popup picks the item here
+    editor.close();                          // before the result is delivered
+    pump (300);
+
+    EXPECT_TRUE (popupMenuWindows().isEmpty());
+    juce::MemoryBlock after;
+    ASSERT_TRUE (defaultPreset.loadFileAsData (after));
+    EXPECT_EQ (after, before);
+}
+
+TEST_F (EditorLifecycle, OpeningAndClosingRepeatedlyWhileAudioRuns)
+{
+    AudioThread audio (processor);
+    int blocksSeen = 0;
+    for (int round = 0; round < 8; ++round)
+    {
+        OpenEditor editor (processor);
+        ASSERT_NE (editor.get(), nullptr);
+        EXPECT_EQ (processor.getActiveEditor(), editor.get());
+        if (round % 2 == 1)
+        {
+            editor->menuItemChosen (PluginEditor::aboutItem);
+            pump (120);
+            EXPECT_TRUE (editor->aboutBox.isVisible());
+        }
+        if (round % 3 == 2)
+            editor->setBoundsConstrained ({ 20, 20, 1862, 978 });
+        pump (40);
+        editor.close();
+        pump (10);
+        EXPECT_EQ (processor.getActiveEditor(), nullptr);
+        EXPECT_GE (audio.blocks(), blocksSeen);
+        blocksSeen = audio.blocks();
+    }
+    EXPECT_GT (audio.blocks(), 8);
+}
+
+TEST_F (EditorLifecycle, ScreenshotsOfTheWholeEditorWithAudioRunning)
+{
+    AudioThread audio (processor);
+    for (const auto& size : { juce::Point<int> (931, 489), juce::Point<int> (1862, 978) })
+    {
+        processor.setSettingValue (size.x, cv_t596_width, settingsType);
+        processor.setSettingValue (size.y, cv_t596_height, settingsType);
+        OpenEditor editor (processor);
+        ASSERT_EQ (editor->getWidth(), size.x);
+        pump (400); // meters and graphs follow the audio
+        const auto file = saveSnapshot (*editor, "editor_" + juce::String (size.x) + "x" + juce::String (size.y) + ".png");
+        const auto image = juce::ImageFileFormat::loadFrom (file);
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getWidth(), size.x);
+        EXPECT_EQ (image.getHeight(), size.y);
+        // The background fills the window: no pixel row is left unpainted.
+        EXPECT_EQ (image.getPixelAt (size.x / 2, size.y - 1).getAlpha(), 255);
+        EXPECT_NE (image.getPixelAt (size.x / 2, size.y - 1), juce::Colour (0xff1d1f22));
+    }
+}
