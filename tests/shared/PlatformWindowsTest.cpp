@@ -260,4 +260,139 @@ TEST (PlatformWindows, HostileNamesStayInsideThePresetsRoot)
     EXPECT_EQ (outside.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
 
+namespace
+{
+juce::File makeFile (const juce::File& file, const juce::String& content)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (content, false, false, "\r\n");
+    return file;
+}
+
+// The file classes as the shell reads them (HKEY_CLASSES_ROOT): the default
+// value of a key, creating the key when setting.
+juce::String classDefault (const juce::String& key)
+{
+    wchar_t text[512] = {};
+    DWORD bytes = sizeof (text) - sizeof (wchar_t);
+    if (RegGetValueW (HKEY_CLASSES_ROOT, key.toWideCharPointer(), nullptr, RRF_RT_REG_SZ, nullptr, text, &bytes)
+        != ERROR_SUCCESS)
+        return {};
+    return juce::String (text);
+}
+
+bool setClassDefault (const juce::String& key, const juce::String& value)
+{
+    HKEY handle = nullptr;
+    if (RegCreateKeyExW (HKEY_CLASSES_ROOT, key.toWideCharPointer(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr)
+        != ERROR_SUCCESS)
+        return false;
+    const auto* text = value.toWideCharPointer();
+    const auto bytes = (DWORD) ((wcslen (text) + 1) * sizeof (wchar_t));
+    const bool ok = RegSetValueExW (handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*> (text), bytes)
+                    == ERROR_SUCCESS;
+    RegCloseKey (handle);
+    return ok;
+}
+
+// Waits up to 10 s for another process to write a line into file.
+juce::File waitForLine (const juce::File& file)
+{
+    for (int i = 0; i < 1000 && ! file.loadFileAsString().containsChar ('\n'); ++i)
+        juce::Thread::sleep (10);
+    return file;
+}
+} // namespace
+
+TEST (PlatformWindows, OnlyPdfFilesInsideTheGuidesFolderAreOpenable)
+{
+    tarvolo::test::ScopedFreshHome home { "windows-guides" };
+    const auto folder = platform::getUserGuidesFolder();
+    EXPECT_TRUE (folder.getFullPathName().endsWith ("\\Corvane\\T596 Tarvolo\\User Guides")) << folder.getFullPathName();
+    ASSERT_TRUE (folder.createDirectory());
+
+    const auto guide = makeFile (folder.getChildFile ("T596 Tarvolo User Guide-EN.pdf"), "%PDF-1.4");
+    const auto upper = makeFile (folder.getChildFile ("T596 Tarvolo User Guide-DE_D.PDF"), "%PDF-1.4");
+    const auto nested = makeFile (folder.getChildFile ("Older\\Guide.pdf"), "%PDF-1.4");
+    const auto batch = makeFile (folder.getChildFile ("guide.bat"), "@echo off");
+    const auto command = makeFile (folder.getChildFile ("guide.cmd"), "@echo off");
+    const auto program = makeFile (folder.getChildFile ("guide.exe"), "MZ");
+    const auto shortcut = makeFile (folder.getChildFile ("guide.pdf.lnk"), "L");
+    const auto noExtension = makeFile (folder.getChildFile ("guide"), "%PDF-1.4");
+    const auto pdfFolder = folder.getChildFile ("folder.pdf");
+    ASSERT_TRUE (pdfFolder.createDirectory());
+    const auto outside = makeFile (folder.getParentDirectory().getChildFile ("Outside.pdf"), "%PDF-1.4");
+
+    struct Row
+    {
+        juce::File file;
+        bool openable;
+    };
+    const Row rows[] = {
+        { guide, true },
+        { upper, true },
+        { nested, true },
+        { juce::File (folder.getFullPathName() + "\\Older\\..\\T596 Tarvolo User Guide-EN.pdf"), true },
+        { folder.getChildFile ("T596 Tarvolo User Guide-JA.pdf"), false }, // missing
+        { batch, false },
+        { command, false },
+        { program, false },
+        { shortcut, false },
+        { noExtension, false },
+        { pdfFolder, false },
+        { outside, false },
+        { juce::File (folder.getFullPathName() + "\\Older\\..\\..\\Outside.pdf"), false },
+        { folder, false },
+        { juce::File(), false },
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ (platform::isOpenableDocument (r.file), r.openable) << r.file.getFullPathName();
+}
+
+// The real launch step: ".pdf" is associated, for this user, with a command
+// that only writes the argument it was handed to a file. The guide holds batch
+// commands: were it ever run instead of opened, it would leave a marker file.
+TEST (PlatformWindows, TheShellOpensAGuideWithTheApplicationAssociatedWithPdf)
+{
+    if (! machineFoldersAreScratch())
+        GTEST_SKIP() << "changes this user's .pdf association: only in a throw-away Wine prefix";
+
+    tarvolo::test::ScopedFreshHome home { "windows-open" };
+    const auto folder = platform::getUserGuidesFolder();
+    const auto record = home.folder().getChildFile ("opened.txt");
+    const auto marker = home.folder().getChildFile ("document-was-run.txt");
+    const auto guide = makeFile (folder.getChildFile ("T596 Tarvolo User Guide-EN.pdf"),
+                                 "@echo off\r\necho run> \"" + marker.getFullPathName() + "\"");
+
+    // (A fresh Wine prefix opens PDFs with winebrowser, which would hand them to
+    // the Linux desktop.)
+    const auto previousPdfClass = classDefault (".pdf");
+    ASSERT_TRUE (setClassDefault (".pdf", "TarvoloTest.Guide"));
+    ASSERT_TRUE (setClassDefault ("TarvoloTest.Guide\\shell\\open\\command",
+                                  "C:\\windows\\system32\\cmd.exe /c echo [\"%1\"]> \"" + record.getFullPathName() + "\""));
+    struct RestoreAssociation
+    {
+        juce::String pdfClass;
+        ~RestoreAssociation()
+        {
+            setClassDefault (".pdf", pdfClass);
+            RegDeleteTreeW (HKEY_CLASSES_ROOT, L"TarvoloTest.Guide");
+        }
+    } restore { previousPdfClass };
+
+    EXPECT_TRUE (platform::openDocument (guide));
+    ASSERT_TRUE (waitForLine (record).existsAsFile());
+    EXPECT_EQ (record.loadFileAsString().trim(), "[\"" + guide.getFullPathName() + "\"]");
+    EXPECT_FALSE (marker.exists());
+
+    // Documents that are refused never reach the shell.
+    record.deleteFile();
+    const auto batch = makeFile (folder.getChildFile ("setup.bat"), "@echo off\r\necho run> \"" + marker.getFullPathName() + "\"");
+    EXPECT_FALSE (platform::openDocument (batch));
+    EXPECT_FALSE (platform::openDocument (folder.getChildFile ("missing.pdf")));
+    juce::Thread::sleep (300);
+    EXPECT_FALSE (record.exists());
+    EXPECT_FALSE (marker.exists());
+}
+
 #endif
