@@ -349,17 +349,17 @@ void PluginGUI::storeEditorSize()
 
 juce::Slider* PluginGUI::bandGainSlider (int band) const
 {
-    return juce::isPositiveAndBelow (band, (int) eqPage.gain.size()) ? eqPage.gain[(size_t) band].get() : nullptr;
+    return eqPage.bandSliders.getGainSliders()[band];
 }
 
 juce::Slider* PluginGUI::bandQMinSlider (int band) const
 {
-    return juce::isPositiveAndBelow (band, (int) eqPage.qMin.size()) ? eqPage.qMin[(size_t) band].get() : nullptr;
+    return eqPage.bandSliders.getQMinSliders()[band];
 }
 
 juce::Slider* PluginGUI::bandQMaxSlider (int band) const
 {
-    return juce::isPositiveAndBelow (band, (int) eqPage.qMax.size()) ? eqPage.qMax[(size_t) band].get() : nullptr;
+    return eqPage.bandSliders.getQMaxSliders()[band];
 }
 
 juce::Slider* PluginGUI::driveBandSlider (int stage) const
@@ -432,7 +432,8 @@ void PluginGUI::comboBoxChanged (MComboBox* box)
 {
     if (box == &scaleSelector)
     {
-        eqPage.repaint();
+        // The band frequency captions follow the layout.
+        eqPage.bandSliders.repaint();
         showControlHelp (box);
         repaint (box->getBounds());
     }
@@ -548,12 +549,17 @@ void PluginGUI::sliderValueChanged (juce::Slider* slider)
     else if (slider == &refNote)
     {
         // The band frequency labels under the faders follow the reference pitch.
-        const float sx = (float) eqPage.getWidth() / PanelGeometry::pageWidth;
-        const float sy = (float) eqPage.getHeight() / PanelGeometry::pageHeight;
-        for (int i = 0; i < numBands; ++i)
+        auto& bands = eqPage.bandSliders;
+        const float sx = (float) bands.getWidth() / PanelGeometry::pageWidth;
+        const float sy = (float) bands.getHeight() / PanelGeometry::pageHeight;
+        const int layout = (int) processor->subProcessors[0].params.scale.load();
+        const int count = juce::isPositiveAndBelow (layout, (int) processor->subProcessors[0].bandFrequencyTables.size())
+                              ? numBands
+                              : 0;
+        for (int i = 0; i < count; ++i)
         {
             const auto b = PanelGeometry::bandFrequencyLabel (i);
-            eqPage.repaint (juce::Rectangle<float> (b.x * sx, b.y * sy, b.w * sx, b.h * sy).toNearestInt());
+            bands.repaint (juce::Rectangle<float> (b.x * sx, b.y * sy, b.w * sx, b.h * sy).toNearestInt());
         }
     }
     showControlHelp (slider);
@@ -587,6 +593,9 @@ void PluginGUI::showControlHelp (juce::Component* component)
                 return readOut.showBandHint (i, (float) g->getValue(), layout, matrix);
             }
         }
+        auto& bands = eqPage.bandSliders;
+        if (c == &bands.getLinkHotspot())
+            return readOut.showHelp (37);
         for (int k = 0; k < numDriveBands; ++k)
             if (c == driveBandSlider (k))
                 return readOut.showHelp (1 + k);
@@ -614,6 +623,15 @@ void PluginGUI::showControlHelp (juce::Component* component)
         }
         if (hasMatrix && (c == &matrixSelector || c == &matrixKey))
             return readOut.showHelp (20 + juce::jmax (0, matrixSelector.getSelectedItemIndex()));
+        for (int i = 0; i < numBands; ++i)
+        {
+            if (c == bands.getLinkToggles()[i])
+                return readOut.showHelp (27);
+            if (c == &bands.getActiveToggle (i))
+                return readOut.showHelp (29);
+        }
+        if (c == &bands.getLinkMinSlider() || c == &bands.getLinkMaxSlider())
+            return readOut.showHelp (28);
         if (c == &scaleSelector || c == &scaleKey)
         {
             const int i = scaleSelector.getSelectedItemIndex();

@@ -29,11 +29,14 @@ TEST (MainPanelHelp, EachControlShowsItsText)
         { &p.eqSatKnob, 11 }, { &p.voicingSatKnob, 12 }, { &p.mainOutKnob, 13 }, { &p.trimIn, 14 },
         { &p.trimOut, 15 }, { &p.powerKey, 16 }, { &p.eqFlipKey, 17 }, { &p.refNote, 43 },
         { &p.matrixKey, 20 }, { &p.scaleKey, 30 }, { p.bandQMinSlider (4), 25 }, { p.bandQMaxSlider (9), 26 },
+        { p.eqPage.bandSliders.getLinkToggles()[3], 27 }, { &p.eqPage.bandSliders.getLinkMinSlider(), 28 },
+        { &p.eqPage.bandSliders.getLinkMaxSlider(), 28 }, { &p.eqPage.bandSliders.getActiveToggle (8), 29 },
+        { &p.eqPage.bandSliders.getLinkHotspot(), 37 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.index);
-        EXPECT_EQ (hover (rig, *c.c, { 6.0f, 6.0f }), LabelDisplay::helpText (c.index));
+        EXPECT_EQ (hover (rig, *c.c), LabelDisplay::helpText (c.index));
         EXPECT_TRUE (p.readOut.isShowing());
     }
 
