@@ -254,7 +254,8 @@ void meterScale (juce::Graphics& g, pg::Box meter, bool labelsOnRight)
     {
         const float frac = (3.0f + ((349.0f - 6.0f) / 27.0f) * ((float) marks[k] + 0.5f)) / 349.0f;
         const float y = m.getBottom() - m.getHeight() * frac;
-        const float x = labelsOnRight ? m.getRight() + 4.0f : m.getX() - 34.0f;
+        // A clear gap between tick and label, so a tick never reads as a second minus sign.
+        const float x = labelsOnRight ? m.getRight() + 8.0f : m.getX() - 38.0f;
         g.setColour (printWhite.withAlpha (0.45f));
         g.fillRect (labelsOnRight ? m.getRight() + 1.0f : m.getX() - 4.0f, y - 0.6f, 3.0f, 1.2f);
         print (g, labels[k], Rect (x, y - 8.0f, 30.0f, 16.0f), 13.0f, labelsOnRight ? juce::Justification::centredLeft : juce::Justification::centredRight, 0.6f);
