@@ -189,16 +189,24 @@ void MPresetManager::loadPresetAtOffset (int delta)
     if (processor == nullptr)
         return;
 
-    const int i = selectedRow() + delta;
+    int i = selectedRow() + delta;
     if (i < 0 || i > listModel.getNumRows() - 1)
         return;
 
-    const juce::File file (listModel.pathAtRow (i));
+    // Previous and next step over a file that cannot be read (it is reported),
+    // so one damaged file never blocks the way through a folder.
+    juce::File file (listModel.pathAtRow (i));
     juce::MemoryBlock block;
-    if (! readPresetBlock (file, block))
+    bool reported = false;
+    while (! readPresetBlock (file, block))
     {
-        showPresetAlert ("Load Preset", "Couldn't read the preset file.");
-        return;
+        if (! reported)
+            showPresetAlert ("Load Preset", "Couldn't read the preset file.");
+        reported = true;
+        i += delta;
+        if (delta == 0 || i < 0 || i > listModel.getNumRows() - 1)
+            return;
+        file = juce::File (listModel.pathAtRow (i));
     }
 
     replaceState (block);

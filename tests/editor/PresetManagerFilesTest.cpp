@@ -262,6 +262,32 @@ TEST_F (PresetFiles, NewFolderIsNumberedAndOpensTheRenamePanel)
     EXPECT_FALSE (manager->deleteButton.isEnabled());
 }
 
+TEST_F (PresetFiles, NewFolderThatCannotBeMadeOpensNoPanel)
+{
+    // A folder so deep that no entry fits below it: the system's path limit.
+    auto deep = root();
+    while (deep.getFullPathName().getNumBytesAsUTF8() < 3840)
+        deep = deep.getChildFile (juce::String::repeatedString ("d", 200));
+    const int room = 4090 - (int) deep.getFullPathName().getNumBytesAsUTF8() - 1;
+    ASSERT_GT (room, 0);
+    ASSERT_LT (room, 250);
+    deep = deep.getChildFile (juce::String::repeatedString ("e", room));
+    ASSERT_TRUE (deep.createDirectory().wasOk());
+    ASSERT_TRUE (deep.isDirectory());
+
+    makeManager();
+    openBrowser();
+    juce::File folder = deep;
+    manager->onFolderSelected (folder);
+    ASSERT_EQ (manager->listModel.currentFolder, deep);
+
+    click (manager->newFolderButton);
+    EXPECT_FALSE (manager->renamePanel.isVisible());
+    EXPECT_EQ (juce::RangedDirectoryIterator (deep, false, "*", juce::File::findFilesAndDirectories)
+                   == juce::RangedDirectoryIterator(),
+               true);
+}
+
 //==============================================================================
 TEST_F (PresetFiles, AStoredNameOutsideTheRootIsNoCurrentPreset)
 {

@@ -420,6 +420,38 @@ TEST_F (PresetManager, PreviousAndNextStepThroughTheCurrentFolderWithoutWrapping
     EXPECT_FALSE (manager->isBrowserVisible());
 }
 
+TEST_F (PresetManager, NextStepsOverAPresetThatCannotBeRead)
+{
+    presetWithGain ("A.T596Preset", 1.0f);
+    root().getChildFile ("B.T596Preset").replaceWithText ("damaged");
+    presetWithGain ("C.T596Preset", 3.0f);
+    makeManager();
+    click (manager->nextButton);
+    ASSERT_EQ (manager->nameButton.getButtonText(), "A");
+
+    click (manager->nextButton);
+    EXPECT_EQ (alerts.joinIntoString ("\n"), "Load Preset | Couldn't read the preset file.");
+    EXPECT_EQ (manager->nameButton.getButtonText(), "C");
+    EXPECT_NEAR (gainDb(), 3.0f, 1.0e-4);
+
+    // Backwards too; at the end of the folder nothing changes.
+    alerts.clear();
+    click (manager->previousButton);
+    EXPECT_EQ (manager->nameButton.getButtonText(), "A");
+    EXPECT_EQ (alerts.size(), 1);
+
+    root().getChildFile ("D.T596Preset").replaceWithText ("damaged");
+    click (manager->nextButton);
+    click (manager->nextButton);
+    alerts.clear();
+    gain1k().setValueNotifyingHost (gain1k().convertTo0to1 (-5.0f));
+    click (manager->nextButton);
+    EXPECT_EQ (alerts.size(), 1);
+    EXPECT_EQ (manager->nameButton.getButtonText(), "C");
+    EXPECT_EQ (setting (cv_t596_presetname), "C");
+    EXPECT_NEAR (gainDb(), -5.0f, 1.0e-4) << "the state stays";
+}
+
 TEST_F (PresetManager, ListKeysLoadCloseAndMoveTheFocus)
 {
     presetWithGain ("A.T596Preset", 1.0f);
