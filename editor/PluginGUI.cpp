@@ -111,12 +111,11 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     scaleAttachment = makeComboBoxAttachment (state, cv_t596_scale_box, scaleSelector);
 
     // 7.-8. Knobs and pages.
-    for (auto* knob : { &mainOutKnob, &driveKnob, &voicingKnob, &voicingSatKnob, &eqSatKnob })
-        setupSlider (*knob, knob == &mainOutKnob    ? mainOutLook
-                            : knob == &driveKnob    ? driveLook
-                            : knob == &voicingKnob  ? voicingLook
-                            : knob == &eqSatKnob    ? eqSatLook
-                                                    : voicingSatLook);
+    setupSlider (mainOutKnob, mainOutLook);
+    setupSlider (driveKnob, driveLook);
+    setupSlider (voicingKnob, voicingLook);
+    setupSlider (voicingSatKnob, voicingSatLook);
+    setupSlider (eqSatKnob, eqSatLook);
     addAndMakeVisible (eqPage);
     addAndMakeVisible (drivePage);
 
