@@ -111,12 +111,11 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     scaleAttachment = makeComboBoxAttachment (state, cv_t596_scale_box, scaleSelector);
 
     // 7.-8. Knobs and pages.
-    for (auto* knob : { &mainOutKnob, &driveKnob, &voicingKnob, &voicingSatKnob, &eqSatKnob })
-        setupSlider (*knob, knob == &mainOutKnob    ? mainOutLook
-                            : knob == &driveKnob    ? driveLook
-                            : knob == &voicingKnob  ? voicingLook
-                            : knob == &eqSatKnob    ? eqSatLook
-                                                    : voicingSatLook);
+    setupSlider (mainOutKnob, mainOutLook);
+    setupSlider (driveKnob, driveLook);
+    setupSlider (voicingKnob, voicingLook);
+    setupSlider (voicingSatKnob, voicingSatLook);
+    setupSlider (eqSatKnob, eqSatLook);
     addAndMakeVisible (eqPage);
     addAndMakeVisible (drivePage);
 
@@ -593,9 +592,19 @@ void PluginGUI::showControlHelp (juce::Component* component)
                 return readOut.showBandHint (i, (float) g->getValue(), layout, matrix);
             }
         }
+        if (c == &eqPage.qMinReadOut)
+            return readOut.showHelp (38);
+        if (c == &eqPage.qMaxReadOut)
+            return readOut.showHelp (39);
+        if (c == &eqPage.currentQReadOut)
+            return readOut.showHelp (40);
         auto& bands = eqPage.bandSliders;
         if (c == &bands.getLinkHotspot())
             return readOut.showHelp (37);
+        if (c == &eqPage.qMinHotspot)
+            return readOut.showHelp (41);
+        if (c == &eqPage.qMaxHotspot)
+            return readOut.showHelp (42);
         for (int k = 0; k < numDriveBands; ++k)
             if (c == driveBandSlider (k))
                 return readOut.showHelp (1 + k);

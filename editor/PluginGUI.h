@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editor/TemporaryPanelParts.h"
 #include "editor/controls/LabelDisplay.h"
 #include "editor/controls/SliderLinker.h"
 #include "editor/meters/IOMeter.h"
 #include "editor/pages/DriveGUI.h"
+#include "editor/pages/EQGUI.h"
 #include "presets/MPresetManager.h"
 #include "editor/controls/ButtonLAF.h"
 #include "editor/controls/MComboBox.h"
@@ -90,7 +90,7 @@ public:
     MToggleButton abToggle;
     LAFs::ButtonLAF copyLook { 20, true };
     MToggleButton copyButton;
-    temporary::EQPage eqPage;
+    EQGUI eqPage;
     DriveGUI drivePage;
     LAFs::ButtonLAF inMeterModeLook { 30, false }, outMeterModeLook { 30, false };
     MToggleButton inMeterMode, outMeterMode;

@@ -162,6 +162,7 @@ struct PanelRig
         }
         // Longer than the 50 ms link window: the next step starts outside it.
         pump (150);
+        EXPECT_TRUE (pumpUntil ([this] { return !panel->isInsideLinkWindow(); }));
     }
 
     ScopedFreshHome home{"bandlink"};
@@ -524,8 +525,8 @@ TEST (BandLinking, StateRestoredFromAnotherThreadLoadsBackExactly)
     std::thread host ([&] { rig.processor.setStateInformation (stored.getData(), (int) stored.getSize()); });
     host.join();
     EXPECT_TRUE (rig.processor.isReplacingState());
-    pump (200);
-    EXPECT_FALSE (rig.processor.isReplacingState());
+    EXPECT_TRUE (pumpUntil ([&] { return !rig.processor.isReplacingState(); }));
+    pump (50);
     expectSameLinkState (readLinkState (rig.processor), expected);
     expectPanelShowsState (rig, expected);
 }

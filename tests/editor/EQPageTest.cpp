@@ -134,7 +134,7 @@ TEST (EQPage, SteppingTheSelectorStoresTheTypeAndSwitchesTheView)
     {
         rig.mouse.pause();
         rig.mouse.click (selector, centreOf (selector), {}, s.right);
-        pump (40);
+        EXPECT_TRUE (pumpUntil ([&] { return storedGraphType (*rig.processor) == s.stored; }));
         expectView (rig, s.type, views[s.type]);
         EXPECT_EQ (storedGraphType (*rig.processor), s.stored);
     }
@@ -398,12 +398,18 @@ TEST (EQPage, SnapshotsWithABoostedBandAndAudioRunning)
 
     // Spectrum view: the band bars follow the audio.
     page.graphTypeSelector.setValue (0, juce::sendNotificationSync);
+    auto barsRisen = [&page]
+    {
+        int n = 0;
+        for (int k = 0; k < 10; ++k)
+            if (page.spectrumPanel.getBar (k).getFrameIndex() > 0)
+                ++n;
+        return n;
+    };
     pump (600);
+    EXPECT_TRUE (pumpUntil ([&] { return barsRisen() >= 8; }, 3000));
     const auto spectrumShot = onBackground (snapshot (page));
-    int risen = 0;
-    for (int k = 0; k < 10; ++k)
-        if (page.spectrumPanel.getBar (k).getFrameIndex() > 0)
-            ++risen;
+    const int risen = barsRisen();
     feeder.stopThread (2000);
     EXPECT_GE (risen, 8);
     EXPECT_GT (feeder.blocksPlayed.load(), 20);

@@ -31,7 +31,7 @@ TEST (MainPanelHelp, EachControlShowsItsText)
         { &p.matrixKey, 20 }, { &p.scaleKey, 30 }, { p.bandQMinSlider (4), 25 }, { p.bandQMaxSlider (9), 26 },
         { p.eqPage.bandSliders.getLinkToggles()[3], 27 }, { &p.eqPage.bandSliders.getLinkMinSlider(), 28 },
         { &p.eqPage.bandSliders.getLinkMaxSlider(), 28 }, { &p.eqPage.bandSliders.getActiveToggle (8), 29 },
-        { &p.eqPage.bandSliders.getLinkHotspot(), 37 },
+        { &p.eqPage.bandSliders.getLinkHotspot(), 37 }, { &p.eqPage.qMinHotspot, 41 }, { &p.eqPage.qMaxHotspot, 42 },
     };
     for (const auto& c : cases)
     {
@@ -48,6 +48,13 @@ TEST (MainPanelHelp, EachControlShowsItsText)
 
     // Parts of a control speak for it: the selector's main button.
     EXPECT_EQ (hover (rig, p.matrixSelector.getMainButton()), LabelDisplay::helpText (20));
+
+    // The graph-type selector names the view it would switch to.
+    for (const auto& [type, index] : { std::pair<double, int> { 0.0, 35 }, { 1.0, 36 }, { 2.0, 34 } })
+    {
+        p.eqPage.graphTypeSelector.setValue (type, juce::sendNotificationSync);
+        EXPECT_EQ (hover (rig, p.eqPage.graphTypeSelector), LabelDisplay::helpText (index)) << type;
+    }
 
     // Leaving the panel clears the read-out.
     rig.mouse.move (p, { -20.0f, -20.0f });

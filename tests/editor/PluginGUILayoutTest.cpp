@@ -137,3 +137,22 @@ TEST (MainPanelLayout, StereoBusHasTheMatrixWithItsFiveModes)
     EXPECT_FALSE (p.soloSwitch.isVisible()); // Stereo needs no solo
     EXPECT_FALSE (p.infoDumpToggle.getParentComponent() != nullptr);
 }
+
+TEST (MainPanelLayout, SwitchingToAMonoBusRemovesTheMatrixFromTheNextPanel)
+{
+    PanelRig rig;
+    ASSERT_TRUE (rig.panel->hasMatrix);
+    rig.panel.reset();
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (rig.processor->setBusesLayout (mono));
+    rig.build (931, 489);
+    EXPECT_FALSE (rig.panel->hasMatrix);
+    EXPECT_EQ (rig.panel->matrixSelector.getParentComponent(), nullptr);
+    EXPECT_EQ (rig.panel->matrixKey.getParentComponent(), nullptr);
+    EXPECT_EQ (rig.panel->soloSwitch.getParentComponent(), nullptr);
+    // Help and the timer leave the missing matrix alone.
+    pump (100);
+    EXPECT_FALSE (rig.panel->matrixSelector.isShowing());
+}

@@ -63,6 +63,8 @@ TEST (MainPanelSwitchOff, CtrlAltOverABandGainFlattensTheBandAndReleasingRestore
     EXPECT_FALSE (rig.processor->getParameterFlag (eqGainIds[band]));
     EXPECT_FALSE (slider->isEnabled());
     EXPECT_NEAR (slider->getAlpha(), 0.5f, 0.01f); // alpha is kept in 8 bits
+    // The EQ page's current-Q read-out shows the neutral Q the band now plays with.
+    EXPECT_EQ (p.eqPage.currentQReadOut.getText(), "0.71");
     EXPECT_FLOAT_EQ (rig.value (eqGainIds[band]), 12.0f); // the control keeps its value
     // Same level as with the band at 0 dB, within the drift of its Q.
     EXPECT_NEAR (toneLevelDb (*rig.processor, 1000.0), flat, 0.3);
