@@ -61,7 +61,7 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     using APVTS = juce::AudioProcessorValueTreeState;
     auto& state = p.getValueTreeState();
 
-    // 1. Bindings.
+    // Bindings.
     auto bindButton = [&] (const juce::String& id, juce::Button& b) {
         if (state.getParameter (id) != nullptr)
             buttonAttachments.push_back (std::make_unique<APVTS::ButtonAttachment> (state, id, b));
@@ -84,21 +84,20 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     bindParameter (cv_t596_eqsat_sldr, eqSatKnob);
     bindParameter (cv_t596_eqmul_sldr, eqMultiKnob);
     bindParameter (cv_t596_drivemulti_sldr, driveMultiKnob);
-    if (hasMatrix)
-        bindButton (cv_t596_msdisolo_btn, soloSwitch);
+    bindButton (cv_t596_msdisolo_btn, soloSwitch); // bound even on a mono bus, where it is never shown
     bindParameter (cv_t596_ingain_sldr, trimIn);
     bindParameter (cv_t596_outgain_sldr, trimOut);
     bindButton (cv_t596_flipeq_btn, eqFlipKey);
     bindSlider (cv_t596_refnote_sldr, refNote);
 
-    // 2. Help texts and key presses need the mouse over every control.
+    // Help texts and key presses need the mouse over every control.
     addMouseListener (this, true);
 
-    // 3. Artwork.
+    // Artwork.
     backgroundImage = EmbeddedImages::load (TarvoloArt::panel_background_png, TarvoloArt::panel_background_pngSize);
     pageFrameImage = EmbeddedImages::load (TarvoloArt::page_frame_png, TarvoloArt::page_frame_pngSize);
 
-    // 4.-6. Left column and the band-layout selector.
+    // Left column and the band-layout selector.
     setupSlider (eqMultiKnob, eqMultiLook);
     setupSlider (driveMultiKnob, driveMultiLook);
     setupSlider (refNote, refNoteLook);
@@ -110,7 +109,7 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     addAndMakeVisible (scaleSelector);
     scaleAttachment = makeComboBoxAttachment (state, cv_t596_scale_box, scaleSelector);
 
-    // 7.-8. Knobs and pages.
+    // Knobs and pages.
     setupSlider (mainOutKnob, mainOutLook);
     setupSlider (driveKnob, driveLook);
     setupSlider (voicingKnob, voicingLook);
@@ -119,7 +118,7 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     addAndMakeVisible (eqPage);
     addAndMakeVisible (drivePage);
 
-    // 9. The stereo matrix exists only for a bus of more than one channel.
+    // The stereo matrix exists only for a bus of more than one channel.
     if (hasMatrix)
     {
         setupToggle (matrixKey, matrixKeyLook, false);
@@ -133,14 +132,14 @@ PluginGUI::PluginGUI (PluginProcessor& p)
         comboBoxChanged (&matrixSelector);
     }
 
-    // 10. Switches; the bypass handler runs at once to couple POWER and hide what
+    // Switches; the bypass handler runs at once to couple POWER and hide what
     // bypass hides.
     setupToggle (powerKey, powerLook, false);
     setupToggle (bypassSwitch, bypassLook, true);
     setupToggle (polaritySwitch, polarityLook, false);
     setupToggle (eqFlipKey, eqFlipLook, false);
 
-    // 11. Page selector: 0 the EQ page, 1 the Drive page.
+    // Page selector: 0 the EQ page, 1 the Drive page.
     pageSelector.setRange (0.0, 1.0, 1.0);
     setupSlider (pageSelector, pageSelectorLook);
     {
@@ -150,10 +149,9 @@ PluginGUI::PluginGUI (PluginProcessor& p)
         pageSelector.setValue ((double) v, juce::sendNotificationAsync);
     }
 
-    // 12.
     startTimer (refreshTimer, refreshInterval);
 
-    // 13.-14. Meters and their mode.
+    // Meters and their mode.
     addAndMakeVisible (inputMeter);
     addAndMakeVisible (outputMeter);
     {
@@ -169,20 +167,19 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     setupToggle (inMeterMode, inMeterModeLook, false);
     setupToggle (outMeterMode, outMeterModeLook, false);
 
-    // 15.-17.
     setupSlider (trimIn, trimInLook);
     setupSlider (trimOut, trimOutLook);
     if (auto* selector = graphTypeSelector())
         selector->addListener (this);
     updatePageVisibility();
 
-    // 18. A/B follows the processor, so it survives closing the editor.
+    // A/B follows the processor, so it survives closing the editor.
     setupToggle (abToggle, abLook, false);
     setupToggle (copyButton, copyLook, false);
     abToggle.setToggleState (p.abActiveSlot != 0, juce::dontSendNotification);
     copyLook.refreshIcon (p.abActiveSlot != 0);
 
-    // 19.-20. Help: a missing entry means help on.
+    // Help: a missing entry means help on.
     {
         float t = (float) settingAsInt (p, cv_t596_tooltip_btn) - 1.0f;
         if (t == -1.0f)
@@ -194,7 +191,7 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     helpSwitch.setToggleState (helpEnabled.load() != 0.0f, juce::dontSendNotification);
     readOut.showHelp (0);
 
-    // 21. Band and drive faders report to the read-out.
+    // Band and drive faders report to the read-out.
     for (int i = 0; i < numBands; ++i)
         if (auto* s = bandGainSlider (i))
             s->addListener (this);
@@ -202,7 +199,7 @@ PluginGUI::PluginGUI (PluginProcessor& p)
         if (auto* s = driveBandSlider (k))
             s->addListener (this);
 
-    // 22.-24. The preset browser lies above everything else.
+    // The preset browser lies above everything else.
     addAndMakeVisible (presetManager);
     presetManager.PresetChangedCallback = [this] (int) { readOut.clear(); };
     readOut.clear();
@@ -753,11 +750,11 @@ void PluginGUI::timerCallback (int timerID)
     if (timerID != refreshTimer)
         return;
 
-    // 1. Display changes reach the host as a change of "InfoDump".
+    // Display changes reach the host as a change of "InfoDump".
     if (processor->guiRefreshPending.exchange (false))
         infoDumpToggle.triggerClick();
 
-    // 2.-4. Ctrl+Alt switch-off and restore.
+    // Ctrl+Alt switch-off and restore.
     juce::Array<juce::Component*> singles { &driveKnob };
     for (int k = 0; k < numDriveBands; ++k)
         singles.add (driveBandSlider (k));
@@ -778,7 +775,8 @@ void PluginGUI::timerCallback (int timerID)
     for (auto* c : singles)
         restorePair (c, c);
 
-    // 5.-7.
+    // Help follows the flag that every open panel shares; a preset load's mark
+    // lasts one tick at most.
     const bool help = helpEnabled.load() != 0.0f;
     helpSwitch.setToggleState (help, juce::dontSendNotification);
     readOut.setVisible (! bypassSwitch.getToggleState() && help);
