@@ -270,3 +270,28 @@ TEST (MainPanelControls, ThePageSelectorDoesNotAskForARefresh)
     pump (120);
     EXPECT_EQ (rig.value (cv_t596_infodump_btn), infoDump);
 }
+
+TEST (MainPanelControls, TheMetersReadTheChainsInputAndOutput)
+{
+    PanelRig rig;
+    auto& p = *rig.panel;
+    rig.setHost (cv_t596_outgain_sldr, -12.0f);
+    // A 0.5 peak sine: -6 dB peak at the input; Trim OUT takes 12 dB off the output.
+    juce::AudioBuffer<double> tone (2, 512);
+    for (int block = 0; block < 40; ++block)
+    {
+        for (int n = 0; n < 512; ++n)
+            for (int ch = 0; ch < 2; ++ch)
+                tone.setSample (ch, n, 0.5 * std::sin (juce::MathConstants<double>::twoPi * 441.0 * (block * 512 + n) / 44100.0));
+        juce::MidiBuffer midi;
+        rig.processor->processBlock (tone, midi);
+        if (block % 8 == 7)
+            pump (60);
+    }
+    pump (120);
+    EXPECT_NEAR (p.inputMeter.getPeakValue(), -6.0f, 0.3f);
+    EXPECT_LT (p.outputMeter.getPeakValue(), p.inputMeter.getPeakValue() - 9.0f);
+    EXPECT_GT (p.outputMeter.getPeakValue(), p.inputMeter.getPeakValue() - 15.0f);
+    // The RMS sources are the input's and the output's too, not the peak ones twice.
+    EXPECT_LT (p.outputMeter.getRmsValue(), p.inputMeter.getRmsValue() - 9.0f);
+}
