@@ -361,6 +361,32 @@ TEST (BandLinking, UnlinkingByHandTellsTheHostOnce)
     EXPECT_EQ (watcher.values.size(), 1u);
 }
 
+TEST (BandLinking, HostAutomationFromTheAudioThreadUnlinksAsADragWould)
+{
+    PanelRig rig;
+    auto& p = rig.processor;
+    for (int band : {2, 7})
+    {
+        setParameter (p, minQIds[band], 0.5);
+        setParameter (p, maxQIds[band], 1.0);
+        setParameter (p, linkEqIds[band], 1.0);
+    }
+    setParameter (p, cv_t596_linkmin_sldr, 0.5);
+    setParameter (p, cv_t596_linkmax_sldr, 1.0);
+    rig.open();
+
+    // The attachment hears of it later, on the message thread; it is still no state load.
+    std::thread host ([&] { setParameter (p, minQIds[7], 0.3); });
+    host.join();
+    EXPECT_FALSE (p.isReplacingState());
+    EXPECT_TRUE (pumpUntil ([&] { return std::abs (rig.qMin (7).getValue() - 0.3) < qTolerance; }));
+    pump (50);
+    EXPECT_EQ (rawValue (p, linkEqIds[7]), 0.0f);
+    EXPECT_FALSE (rig.link (7).getToggleState());
+    EXPECT_NEAR (rawValue (p, minQIds[7]), 0.3, qTolerance);
+    EXPECT_EQ (rawValue (p, linkEqIds[2]), 1.0f);
+}
+
 TEST (BandLinking, UnlinkingTheLastBandWithoutSavedPairDropsItsQToTheBottom)
 {
     PanelRig rig;
