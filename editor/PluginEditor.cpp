@@ -12,12 +12,10 @@ namespace
 {
 constexpr const char* programVersion = "1.1.1";
 
-bool stateHasSettings (const juce::ValueTree& state)
+// Integer value of a settings entry; a missing entry reads 0.
+int settingAsInt (const PluginProcessor& processor, const juce::String& key)
 {
-    for (const auto& child : state)
-        if (child.getType().toString().equalsIgnoreCase (settingsType))
-            return true;
-    return false;
+    return (int) processor.getSettingValue (key, settingsType).toString().getFloatValue();
 }
 } // namespace
 
@@ -25,11 +23,12 @@ PluginEditor::PluginEditor (PluginProcessor& p) : juce::AudioProcessorEditor (p)
 {
     // An AAX instance leaves the Default preset to its editor; a restored project
     // already holds settings entries and is left alone.
-    if (p.hostFormatName.equalsIgnoreCase ("AAX") && ! stateHasSettings (p.valueTreeState.state))
+    if (p.hostFormatName.equalsIgnoreCase ("AAX") && ! MPresetManager::stateHasSettings (p.valueTreeState))
     {
         p.presetFolder.valueTreeState = &p.valueTreeState;
         p.presetFolder.undoManager = &p.undoManager;
         loadDefaultPreset (p.presetFolder, p);
+        mainPanel.presetManager.refreshPresetNameDisplay();
     }
 
     // Every text drawn without an explicit typeface uses the embedded one.
@@ -144,7 +143,25 @@ void PluginEditor::paint (juce::Graphics& g)
 
 void PluginEditor::applyPresetDisplayChoices()
 {
-    // Filled in by the main panel's page and meter controls.
+    // Stored as the choice + 1; a missing entry gives -1, which the controls'
+    // ranges clamp to their first choice.
+    if (auto* graphType = mainPanel.graphTypeSelector())
+        graphType->setValue (settingAsInt (*processor, cv_t596_graphType_sldr) - 1, juce::sendNotificationAsync);
+    mainPanel.pageSelector.setValue (settingAsInt (*processor, cv_t596_graphradio_sldr) - 1,
+                                     juce::sendNotificationAsync);
+
+    int meterMode = settingAsInt (*processor, cv_t596_iometermode_btn) - 1;
+    if (meterMode == -1)
+        meterMode = 0;
+    mainPanel.inMeterMode.setToggleState (meterMode != 0, juce::sendNotification);
+    mainPanel.outMeterMode.setToggleState (meterMode != 0, juce::sendNotification);
+    for (auto* meter : { &mainPanel.inputMeter, &mainPanel.outputMeter })
+    {
+        meter->mode = meterMode == 0 ? 1 : 0;
+        meter->repaint();
+    }
+
+    mainPanel.presetManager.clearModifiedMark();
     repaint();
 }
 
@@ -152,6 +169,13 @@ void PluginEditor::timerCallback (int timerID)
 {
     if (timerID != overlayTimer)
         return;
+
+    // A preset was recorded as current: show the display choices it carries.
+    if (mainPanel.presetManager.displayRefreshPending != 0)
+    {
+        mainPanel.presetManager.displayRefreshPending = 0;
+        applyPresetDisplayChoices();
+    }
 
     const int requested = aboutBox.showRequested;
     if (requested == aboutBox.shownState)
@@ -175,11 +199,22 @@ void PluginEditor::showAbout()
     kernel.applyToImage (blurredSnapshot, snapshot, getLocalBounds());
 }
 
-void PluginEditor::mouseDown (const juce::MouseEvent&)
+void PluginEditor::mouseDown (const juce::MouseEvent& e)
 {
-
     if (aboutBox.showRequested != 0 && ! aboutBox.hyperlink.isMouseOver (false))
         aboutBox.showRequested = 0;
+
+    // A click outside the open preset browser closes it.
+    auto& browser = mainPanel.presetManager;
+    if (browser.isBrowserVisible())
+    {
+        const auto pos = e.getEventRelativeTo (this).position;
+        const auto area = getLocalArea (&mainPanel, browser.getBounds()).toFloat();
+        const bool inside = pos.x > area.getX() && pos.x < area.getRight() && pos.y > area.getY()
+                         && pos.y < area.getBottom();
+        if (! inside)
+            browser.setBrowserVisible (false);
+    }
 }
 
 int PluginEditor::getControlParameterIndex (juce::Component& component)

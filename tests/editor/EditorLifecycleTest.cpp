@@ -128,14 +128,24 @@ TEST_F (EditorLifecycle, ScreenshotsOfTheWholeEditorWithAudioRunning)
         processor.setSettingValue (size.y, cv_t596_height, settingsType);
         OpenEditor editor (processor);
         ASSERT_EQ (editor->getWidth(), size.x);
-        pump (400); // meters and graphs follow the audio
-        const auto file = saveSnapshot (*editor, "editor_" + juce::String (size.x) + "x" + juce::String (size.y) + ".png");
-        const auto image = juce::ImageFileFormat::loadFrom (file);
-        ASSERT_TRUE (image.isValid());
-        EXPECT_EQ (image.getWidth(), size.x);
-        EXPECT_EQ (image.getHeight(), size.y);
-        // The background fills the window: no pixel row is left unpainted.
-        EXPECT_EQ (image.getPixelAt (size.x / 2, size.y - 1).getAlpha(), 255);
-        EXPECT_NE (image.getPixelAt (size.x / 2, size.y - 1), juce::Colour (0xff1d1f22));
+        const auto suffix = juce::String (size.x) + "x" + juce::String (size.y) + ".png";
+
+        for (const int page : { 0, 1 })
+        {
+            editor->mainPanel.pageSelector.setValue (page, juce::sendNotificationSync);
+            pump (600); // meters, band bars and graphs follow the audio
+            EXPECT_EQ (editor->mainPanel.eqPage.isVisible(), page == 0);
+            EXPECT_EQ (editor->mainPanel.drivePage.isVisible(), page == 1);
+
+            const auto file = saveSnapshot (*editor, (page == 0 ? "editor_eq_" : "editor_drive_") + suffix);
+            const auto image = juce::ImageFileFormat::loadFrom (file);
+            ASSERT_TRUE (image.isValid());
+            EXPECT_EQ (image.getWidth(), size.x);
+            EXPECT_EQ (image.getHeight(), size.y);
+            // The background fills the window: the bottom row is painted artwork.
+            EXPECT_EQ (image.getPixelAt (size.x / 2, size.y - 1).getAlpha(), 255);
+            EXPECT_NE (image.getPixelAt (size.x / 2, size.y - 1), juce::Colour (0xff1d1f22));
+        }
     }
+    EXPECT_GT (audio.blocks(), 50);
 }

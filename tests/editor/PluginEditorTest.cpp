@@ -705,3 +705,78 @@ TEST_F (EditorWindow, StandaloneInstanceOpensThisEditor)
     ASSERT_NE (editor.get(), nullptr);
     EXPECT_EQ (editor->getWidth(), 931);
 }
+
+// ---------------------------------------------------------------------------------
+// Preset browser and the display refresh after a preset load
+
+TEST_F (EditorWindow, ClickOutsideTheOpenPresetBrowserClosesItAClickInsideKeepsIt)
+{
+    OpenEditor editor (*processor);
+    auto& browser = editor->mainPanel.presetManager;
+    browser.setBrowserVisible (true);
+    pump (30);
+    ASSERT_TRUE (browser.isBrowserVisible());
+
+    // Inside the browser's area (on its background, away from its buttons).
+    const auto inside = editor->getLocalArea (&editor->mainPanel, browser.getBounds()).getCentre().toFloat();
+    mouse.pause();
+    mouse.click (*editor, inside);
+    pump (30);
+    EXPECT_TRUE (browser.isBrowserVisible());
+
+    // On the maker's name at the bottom left, outside the browser.
+    mouse.pause();
+    mouse.click (*editor, { 60.0f, 440.0f });
+    pump (30);
+    EXPECT_FALSE (browser.isBrowserVisible());
+}
+
+TEST_F (EditorWindow, LoadedPresetBringsItsPageAndMeterModeIntoView)
+{
+    // A preset whose display choices are the Drive page and the peak meters.
+    const auto preset = defaultPreset().getSiblingFile ("Peak Drive.T596Preset");
+    {
+        processor->setSettingValue (2.0, cv_t596_graphradio_sldr, settingsType);
+        processor->setSettingValue (2.0, cv_t596_iometermode_btn, settingsType);
+        juce::MemoryBlock block;
+        processor->getStateInformation (block);
+        ASSERT_TRUE (preset.replaceWithData (block.getData(), block.getSize()));
+        processor->setSettingValue (1.0, cv_t596_graphradio_sldr, settingsType);
+        processor->setSettingValue (1.0, cv_t596_iometermode_btn, settingsType);
+    }
+
+    OpenEditor editor (*processor);
+    auto& panel = editor->mainPanel;
+    pump (100);
+    ASSERT_EQ (panel.pageSelector.getValue(), 0.0);
+    ASSERT_FALSE (panel.inMeterMode.getToggleState());
+    ASSERT_EQ (panel.inputMeter.mode, 1);
+
+    panel.presetManager.loadPreset (preset);
+    pump (250);
+    EXPECT_EQ (panel.presetManager.displayRefreshPending, 0);
+    EXPECT_EQ (panel.pageSelector.getValue(), 1.0);
+    EXPECT_TRUE (panel.drivePage.isVisible());
+    EXPECT_TRUE (panel.inMeterMode.getToggleState());
+    EXPECT_TRUE (panel.outMeterMode.getToggleState());
+    EXPECT_EQ (panel.inputMeter.mode, 0);
+    EXPECT_EQ (panel.outputMeter.mode, 0);
+    EXPECT_EQ (setting (*processor, cv_t596_presetname), "Peak Drive");
+
+    // A preset without these entries shows the EQ page and the RMS meters.
+    const auto bare = defaultPreset().getSiblingFile ("Bare.T596Preset");
+    {
+        auto state = processor->getValueTreeState().copyState();
+        for (int i = state.getNumChildren(); --i >= 0;)
+            if (state.getChild (i).hasType (settingsType))
+                state.removeChild (i, nullptr);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*state.createXml(), block);
+        ASSERT_TRUE (bare.replaceWithData (block.getData(), block.getSize()));
+    }
+    panel.presetManager.loadPreset (bare);
+    pump (250);
+    EXPECT_EQ (panel.pageSelector.getValue(), 0.0);
+    EXPECT_FALSE (panel.inMeterMode.getToggleState());
+    EXPECT_EQ (panel.inputMeter.mode, 1);
+}
