@@ -260,8 +260,7 @@ void meterScale (juce::Graphics& g, pg::Box meter, bool labelsOnRight)
         g.fillRect (labelsOnRight ? m.getRight() + 1.0f : m.getX() - 4.0f, y - 0.6f, 3.0f, 1.2f);
         print (g, labels[k], Rect (x, y - 8.0f, 30.0f, 16.0f), 13.0f, labelsOnRight ? juce::Justification::centredLeft : juce::Justification::centredRight, 0.6f);
     }
-    print (g, meter.x < 400.0f ? "IN" : "OUT", Rect (m.getX() - 20.0f, m.getY() - 26.0f, m.getWidth() + 40.0f, 20.0f), 15.0f,
-           juce::Justification::centred, 0.85f, "Bold");
+    // No caption above the meter: the Q read-outs and the link masters sit there.
 }
 
 // A scale beside a fader column (page units box of the fader).

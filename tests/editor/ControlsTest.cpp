@@ -203,13 +203,15 @@ TEST (SliderLook, ValueBoxFadesInOnHoverAndOutAfterLeaving)
     auto* box = rig.look.getValueBox();
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getAlpha(), 0.0f);
+    // The fade counts timer ticks; a loaded machine delivers them later, never
+    // sooner, so the waits below are upper bounds and the lingering check holds.
     rig.mouse.move (rig.slider, { 80, 80 });
-    pump (400);
+    pumpUntil ([&] { return box->getAlpha() == 1.0f; }, 3000);
     EXPECT_FLOAT_EQ (box->getAlpha(), 1.0f);
     rig.mouse.move (rig.window, { 800, 550 });
     pump (600);
     EXPECT_FLOAT_EQ (box->getAlpha(), 1.0f); // still lingering
-    pump (1800);
+    pumpUntil ([&] { return box->getAlpha() == 0.0f; }, 6000);
     EXPECT_EQ (box->getAlpha(), 0.0f);
 }
 

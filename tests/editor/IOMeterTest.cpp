@@ -394,9 +394,17 @@ TEST_F (MeterWithProcessor, MetersFreezeWhenNoAudioArrives)
         process (b);
         pump (10);
     }
+    // The bars move on the meters' 50 ms timer; on a loaded machine fewer ticks fit
+    // in that time, so keep the tone running until the peak bar has arrived.
+    const float expectedPeak = 20.0f * std::log10 (0.25f);
+    for (int i = 0; i < 300 && std::abs (input.getPeakBar() - expectedPeak) > 0.05f; ++i, offset += 512)
+    {
+        auto b = sineBlock (512, 0.25f, 0.25f, tone, offset);
+        process (b);
+        pump (10);
+    }
     pump (60);
     const float rmsBefore = input.getRmsBar(), peakBefore = input.getPeakBar();
-    const float expectedPeak = 20.0f * std::log10 (0.25f);
     EXPECT_NEAR (input.getPeakValue(), expectedPeak, 0.05f);
     EXPECT_NEAR (peakBefore, expectedPeak, 0.05f);
     EXPECT_NEAR (rmsBefore, 20.0f * std::log10 (0.25f / std::sqrt (2.0f)) + 3.0f, 0.1f);

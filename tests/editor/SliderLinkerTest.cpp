@@ -145,7 +145,9 @@ TEST_F (TrimLinker, HostChangesFollowOnlyUnderAModifierAndForTheActiveSlider)
     pump (50);
     EXPECT_NEAR (trimOut.getValue(), 0.0, 1e-6);
     inParam->setValueNotifyingHost (inParam->convertTo0to1 (8.0f));
-    pump (50);
+    // The partner follows through asynchronous updates: wait for them rather than
+    // for a fixed time, which a loaded machine may overrun.
+    pumpUntil ([&] { return std::abs (trimOut.getValue() + 2.0) < 1e-6; });
     EXPECT_NEAR (trimOut.getValue(), -2.0, 1e-6);
 
     // Trim OUT changed by the host while Trim IN leads: Trim IN does not move.

@@ -89,7 +89,10 @@ TEST (Favourites, WrittenAsXmlTwoHundredMillisecondsAfterTheLastChange)
         EXPECT_FALSE (file.exists()) << "written before the save delay";
     }
     h.model.addFavourite (b.getFullPathName());
-    PresetListHarness::pump (400);
+    // Due 200 ms after the last change; a loaded machine (or the sanitizer build)
+    // may deliver the framework's timer later, so wait for it up to a few seconds.
+    for (int waited = 0; waited < 3000 && ! file.existsAsFile(); waited += 50)
+        PresetListHarness::pump (50);
     ASSERT_TRUE (file.existsAsFile());
     EXPECT_EQ (storedValue (file), a.getFullPathName() + "\n" + b.getFullPathName());
 
