@@ -733,16 +733,19 @@ TEST_F (EditorWindow, ClickOutsideTheOpenPresetBrowserClosesItAClickInsideKeepsI
 
 TEST_F (EditorWindow, LoadedPresetBringsItsPageAndMeterModeIntoView)
 {
-    // A preset whose display choices are the Drive page and the peak meters.
+    // A preset whose display choices are the Drive page, the peak meters and the
+    // second graph type (each stored as the choice + 1).
     const auto preset = defaultPreset().getSiblingFile ("Peak Drive.T596Preset");
     {
         processor->setSettingValue (2.0, cv_t596_graphradio_sldr, settingsType);
         processor->setSettingValue (2.0, cv_t596_iometermode_btn, settingsType);
+        processor->setSettingValue (2.0, cv_t596_graphType_sldr, settingsType);
         juce::MemoryBlock block;
         processor->getStateInformation (block);
         ASSERT_TRUE (preset.replaceWithData (block.getData(), block.getSize()));
         processor->setSettingValue (1.0, cv_t596_graphradio_sldr, settingsType);
         processor->setSettingValue (1.0, cv_t596_iometermode_btn, settingsType);
+        processor->setSettingValue (1.0, cv_t596_graphType_sldr, settingsType);
     }
 
     OpenEditor editor (*processor);
@@ -751,6 +754,9 @@ TEST_F (EditorWindow, LoadedPresetBringsItsPageAndMeterModeIntoView)
     ASSERT_EQ (panel.pageSelector.getValue(), 0.0);
     ASSERT_FALSE (panel.inMeterMode.getToggleState());
     ASSERT_EQ (panel.inputMeter.mode, 1);
+    auto* graphType = panel.graphTypeSelector();
+    ASSERT_NE (graphType, nullptr);
+    ASSERT_EQ (graphType->getValue(), 0.0);
 
     panel.presetManager.loadPreset (preset);
     pump (250);
@@ -761,6 +767,7 @@ TEST_F (EditorWindow, LoadedPresetBringsItsPageAndMeterModeIntoView)
     EXPECT_TRUE (panel.outMeterMode.getToggleState());
     EXPECT_EQ (panel.inputMeter.mode, 0);
     EXPECT_EQ (panel.outputMeter.mode, 0);
+    EXPECT_EQ (graphType->getValue(), 1.0);
     EXPECT_EQ (setting (*processor, cv_t596_presetname), "Peak Drive");
 
     // A preset without these entries shows the EQ page and the RMS meters.
@@ -779,4 +786,5 @@ TEST_F (EditorWindow, LoadedPresetBringsItsPageAndMeterModeIntoView)
     EXPECT_EQ (panel.pageSelector.getValue(), 0.0);
     EXPECT_FALSE (panel.inMeterMode.getToggleState());
     EXPECT_EQ (panel.inputMeter.mode, 1);
+    EXPECT_EQ (graphType->getValue(), 0.0);
 }
