@@ -4,6 +4,9 @@
 # warning): text is drawn by its software renderer from our embedded typeface.
 target_compile_definitions(Tarvolo PUBLIC JUCE_USE_DIRECTWRITE=0)
 
+# The shipped module carries no symbol tables (the test programs keep theirs).
+target_link_options(Tarvolo_VST3 PRIVATE $<$<CONFIG:Release>:-s>)
+
 # Debian's JUCE expects the system's libpng and libjpeg, which MinGW lacks:
 # juce_graphics is compiled from a copy of its unity source in which JUCE's PNG
 # and JPEG loaders are replaced by StbImageCodecs.inc (stb_image from libstb-dev).
