@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds T596 Tarvolo (Release) and installs
-# the VST3 plug-in into ~/.vst3. Safe to run again: it only installs what is
-# missing and rebuilds what changed.
+# Sets up a fresh Debian 12 machine, builds T596 Tarvolo (Release), installs
+# the VST3 plug-in into ~/.vst3, and cross-builds the Windows x64 VST3 module
+# into build-windows. Safe to run again: it only installs what is missing and
+# rebuilds what changed.
 set -euo pipefail
 
 cd "$(dirname "$0")"
@@ -14,6 +15,9 @@ packages=(
     libgl1-mesa-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-inter fonts-dejavu-core
+    # The Windows module: MinGW-w64 cross compiler (posix threads), zlib and the
+    # stb_image PNG decoder for it, and Wine to run the Windows tests.
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libstb-dev wine wine64
 )
 
 missing=()
@@ -29,5 +33,17 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 BUILD_DIR="${BUILD_DIR:-build}"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
+WINDOWS_BUILD_DIR="${WINDOWS_BUILD_DIR:-build-windows}"
+mkdir -p "$WINDOWS_BUILD_DIR"
+WINDOWS_BUILD_DIR="$(cd "$WINDOWS_BUILD_DIR" && pwd)"
+
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVOLO_WINDOWS_BUILD_DIR="$WINDOWS_BUILD_DIR"
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+
+# The Windows x64 VST3 module and its tests, cross-compiled from the same
+# sources with MinGW-w64 (the native build above draws the artwork for it).
+# The tests run under Wine as the native tree's last test, windows.tests.
+cmake -S . -B "$WINDOWS_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/windows/mingw-w64-x86_64.cmake \
+    -DTARVOLO_NATIVE_ARTGEN="$(cd "$BUILD_DIR" && pwd)/resources/tarvolo_artgen"
+cmake --build "$WINDOWS_BUILD_DIR" --parallel "$(nproc)"

@@ -1,3 +1,11 @@
+# The Linux build installs the plug-in into ~/.vst3; the Windows cross build
+# only makes the bundle (see cmake/windows/).
+if(WIN32)
+    set(TARVOLO_INSTALL_AFTER_BUILD FALSE)
+else()
+    set(TARVOLO_INSTALL_AFTER_BUILD TRUE)
+endif()
+
 # The plug-in is split in two static libraries so that JUCE is compiled exactly
 # once per build:
 #   Tarvolo       - JUCE's "shared code" target made by juce_add_plugin. It holds
@@ -24,7 +32,7 @@ juce_add_plugin(Tarvolo
     NEEDS_MIDI_OUTPUT FALSE
     IS_MIDI_EFFECT FALSE
     EDITOR_WANTS_KEYBOARD_FOCUS TRUE
-    COPY_PLUGIN_AFTER_BUILD TRUE
+    COPY_PLUGIN_AFTER_BUILD ${TARVOLO_INSTALL_AFTER_BUILD}
     VST3_COPY_DIR "$ENV{HOME}/.vst3")
 
 # JUCE configuration shared by JUCE's own sources and ours. PUBLIC so that
@@ -52,10 +60,15 @@ target_link_libraries(Tarvolo
     PUBLIC
         juce::juce_recommended_config_flags)
 
-# Debian's JUCE uses the system image and compression libraries.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(TARVOLO_SYSLIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib freetype2)
-target_link_libraries(Tarvolo PUBLIC PkgConfig::TARVOLO_SYSLIBS)
+if(WIN32)
+    include(cmake/windows/TarvoloWindows.cmake)
+    tarvolo_use_stb_image_codecs()
+else()
+    # Debian's JUCE uses the system image and compression libraries.
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(TARVOLO_SYSLIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib freetype2)
+    target_link_libraries(Tarvolo PUBLIC PkgConfig::TARVOLO_SYSLIBS)
+endif()
 
 file(GLOB_RECURSE TARVOLO_CORE_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/engine/*.cpp"
@@ -63,7 +76,9 @@ file(GLOB_RECURSE TARVOLO_CORE_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/editor/*.cpp"
     "${CMAKE_SOURCE_DIR}/presets/*.cpp")
 # Windows-only platform code is built by the Windows toolchain only.
-list(FILTER TARVOLO_CORE_SOURCES EXCLUDE REGEX ".*_windows\\.cpp$")
+if(NOT WIN32)
+    list(FILTER TARVOLO_CORE_SOURCES EXCLUDE REGEX ".*_windows\\.cpp$")
+endif()
 
 set(TARVOLO_WARNINGS -Wall -Wextra)
 
@@ -82,6 +97,10 @@ function(tarvolo_add_core_library name)
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE TRUE
         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN TRUE)
     target_link_libraries(${name} PUBLIC Tarvolo)
+    if(WIN32)
+        # The platform layer's shell and file functions.
+        target_link_libraries(${name} PUBLIC shell32 ole32 uuid)
+    endif()
     if(TARGET TarvoloArt)
         target_link_libraries(${name} PUBLIC TarvoloArt)
     endif()

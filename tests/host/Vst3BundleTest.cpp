@@ -1,6 +1,7 @@
 // Loads the built VST3 bundle through JUCE's own VST3 hosting, as a host sees it.
 
 #include "engine/PluginProcessor.h"
+#include "shared/platform/Platform.h"
 #include "support/ExpectedParameters.h"
 #include "support/TestEnvironment.h"
 
@@ -14,7 +15,9 @@ using tarvolo::test::Kind;
 
 namespace
 {
-const juce::File bundle { TARVOLO_VST3_BUNDLE };
+const juce::File bundle = tarvolo::test::buildTreeFile (TARVOLO_VST3_BUNDLE);
+// What the host is handed: the bundle on Linux, the module inside it on Windows.
+const juce::File loadPath = tarvolo::test::buildTreeFile (TARVOLO_VST3_LOAD_PATH);
 
 struct HostedPlugin : ::testing::Test
 {
@@ -26,7 +29,7 @@ struct HostedPlugin : ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
-        format.findAllTypesForFile (types, bundle.getFullPathName());
+        format.findAllTypesForFile (types, loadPath.getFullPathName());
         ASSERT_EQ (types.size(), 1);
         plugin = create();
         ASSERT_NE (plugin, nullptr);
@@ -244,5 +247,16 @@ TEST_F (HostedPlugin, StateRoundTripsThroughTheHost)
 
 TEST_F (HostedPlugin, ANewInstanceCreatesTheDefaultPresetInTheDocumentsFolder)
 {
-    EXPECT_TRUE (home.documents().getChildFile ("Corvane/T596 Tarvolo/Presets/Default.T596Preset").existsAsFile());
+#if JUCE_WINDOWS
+    // There the module asks the shell for the machine's common documents folder,
+    // which a test cannot redirect (CI runs in a throw-away Wine prefix).
+    platform::setCommonDocumentsFolderOverride ({});
+    const auto documents = platform::getCommonDocumentsFolder();
+    platform::setCommonDocumentsFolderOverride (home.documents());
+#else
+    // The module's Linux documents folder follows the test's fresh HOME.
+    const auto documents = home.documents();
+#endif
+    EXPECT_TRUE (documents.getChildFile ("Corvane/T596 Tarvolo/Presets/Default.T596Preset").existsAsFile())
+        << documents.getFullPathName();
 }

@@ -104,7 +104,12 @@ TEST_F (PresetPathsFixture, SymbolicLinkOutOfTheRootIsOutside)
     const auto elsewhere = home.folder().getChildFile ("elsewhere");
     elsewhere.createDirectory();
     const auto link = root().getChildFile ("Link");
-    ASSERT_TRUE (elsewhere.createSymbolicLink (link, true));
+    const bool made = elsewhere.createSymbolicLink (link, true);
+#if JUCE_WINDOWS
+    if (! made)
+        GTEST_SKIP() << "making symbolic links needs a privilege this Windows account lacks";
+#endif
+    ASSERT_TRUE (made);
     EXPECT_FALSE (presetpaths::liesInsidePresetsRoot (link));
     EXPECT_EQ (presetpaths::childInsideRoot (link, "Name"), juce::File());
 }

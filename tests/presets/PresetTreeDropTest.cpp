@@ -94,7 +94,10 @@ TEST_F (DropFixture, ShiftCopiesAndClashIgnoresCase)
     EXPECT_TRUE (exists ("Source/One.T596Preset"));
     EXPECT_TRUE (exists ("Source/Three.T596Preset"));
     EXPECT_EQ (text ("Target/Three.T596Preset"), "three");
-    EXPECT_FALSE (exists ("Target/One.T596Preset"));
+    if (juce::File::areFileNamesCaseSensitive()) // elsewhere both names are one file
+    {
+        EXPECT_FALSE (exists ("Target/One.T596Preset"));
+    }
     EXPECT_EQ (text ("Target/one.t596preset"), "lower");
     EXPECT_EQ (h.alerts, juce::StringArray ({ "Copy Preset | Some files could not be copied." }));
 }
@@ -251,9 +254,14 @@ TEST_F (DropFixture, HostileNamesTouchNothingOutsideTheRoot)
     outside.createDirectory();
     outside.getChildFile ("Keep.T596Preset").replaceWithText ("keep");
 
-    // Folders on disk with hostile names, dragged and dropped.
+    // Folders on disk with hostile names, dragged and dropped. (Windows cannot
+    // make a folder called CON; the descriptions below still name it.)
     for (auto* name : { "~", "~root", ".hidden", "CON" })
     {
+#if JUCE_WINDOWS
+        if (juce::String (name) == "CON")
+            continue;
+#endif
         const juce::File hostile (h.root().getFullPathName() + "/Source/" + name);
         hostile.createDirectory();
         ASSERT_TRUE (hostile.isDirectory()) << name;

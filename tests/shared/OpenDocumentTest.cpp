@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
 
 #include <cstdlib>
 
@@ -51,6 +53,7 @@ TEST (OpenDocument, UserGuidesFolderLiesInTheProductFolder)
     EXPECT_EQ (guides.folder, guides.home.documents().getChildFile ("Corvane/T596 Tarvolo/User Guides"));
 }
 
+#if ! JUCE_WINDOWS // links, pipes and the desktop opener of Linux (Windows: PlatformWindowsTest.cpp)
 TEST (OpenDocument, OnlyRegularPdfFilesInsideTheGuidesFolderAreOpenable)
 {
     GuideFolder guides;
@@ -100,6 +103,7 @@ TEST (OpenDocument, OnlyRegularPdfFilesInsideTheGuidesFolderAreOpenable)
     for (const auto& r : rows)
         EXPECT_EQ (platform::isOpenableDocument (r.file), r.openable) << r.file.getFullPathName();
 }
+#endif
 
 TEST (OpenDocument, OpenerGetsTheExactPathAndRefusedFilesNeverReachIt)
 {
@@ -114,6 +118,7 @@ TEST (OpenDocument, OpenerGetsTheExactPathAndRefusedFilesNeverReachIt)
     EXPECT_EQ (launcher.opened, juce::StringArray { guide.getFullPathName() });
 }
 
+#if ! JUCE_WINDOWS
 // The real launch step with a stand-in "xdg-open" first on PATH that writes its
 // argument count and arguments to a file. The guide is an executable shell
 // script named like a PDF: were it ever run, it would leave a marker file.
@@ -163,3 +168,4 @@ TEST (OpenDocument, DesktopOpenerGetsThePathAsOneArgumentAndTheDocumentIsNeverRu
     EXPECT_FALSE (record.exists());
     EXPECT_FALSE (marker.exists());
 }
+#endif

@@ -10,12 +10,14 @@ TEST (Platform, DocumentsFolderFollowsTheTestHome)
     tarvolo::test::ScopedFreshHome home { "platform" };
     EXPECT_EQ (platform::getCommonDocumentsFolder(), home.documents());
 
+#if ! JUCE_WINDOWS // (Windows: PlatformWindowsTest.cpp)
     // Without an override the user's own Documents folder is used, which on
     // Linux lies in HOME (the system-wide one is not writable by users).
     platform::setCommonDocumentsFolderOverride ({});
     EXPECT_TRUE (platform::getCommonDocumentsFolder().isAChildOf (home.folder()))
         << platform::getCommonDocumentsFolder().getFullPathName();
     platform::setCommonDocumentsFolderOverride (home.documents());
+#endif
 }
 
 TEST (Platform, FileAttributesTable)

@@ -3,19 +3,44 @@
 #include "shared/platform/Platform.h"
 
 #include <cstdlib>
-#include <unistd.h>
+#if JUCE_WINDOWS
+ #include <process.h>
+#else
+ #include <unistd.h>
+#endif
 
 namespace tarvolo::test
 {
+namespace
+{
+#if JUCE_WINDOWS
+int processId() { return _getpid(); }
+void setenv (const char* name, const char* value, int) { _putenv_s (name, value); }
+juce::File temporaryFolder() { return juce::File::getSpecialLocation (juce::File::tempDirectory); }
+#else
+int processId() { return (int) getpid(); }
+juce::File temporaryFolder() { return juce::File ("/tmp"); }
+#endif
+} // namespace
+
+juce::File buildTreeFile (const juce::String& path)
+{
+#if JUCE_WINDOWS
+    if (path.startsWithChar ('/'))
+        return juce::File ("Z:" + path.replaceCharacter ('/', '\\'));
+#endif
+    return juce::File (path);
+}
+
 juce::File makeFreshHome (const juce::String& purpose)
 {
-    auto base = juce::File ("/tmp").getChildFile ("tarvolo-tests");
+    auto base = temporaryFolder().getChildFile ("tarvolo-tests");
     base.createDirectory();
     // ctest runs many test processes at once: the name carries the process id and
     // a random part so two processes can never pick the same folder.
     juce::File home;
     do
-        home = base.getChildFile ("home-" + purpose + "-" + juce::String ((int) getpid()) + "-"
+        home = base.getChildFile ("home-" + purpose + "-" + juce::String (processId()) + "-"
                                   + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
     while (home.exists());
     home.createDirectory();

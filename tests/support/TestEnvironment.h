@@ -9,6 +9,11 @@ namespace tarvolo::test
 // "Documents" sub-folder). Returns the folder.
 juce::File makeFreshHome (const juce::String& purpose);
 
+// A file of the build or source tree, from a path that CMake wrote into the
+// program. Under Wine the Linux file system is drive Z:, so there a "/..." path
+// becomes "Z:\...".
+juce::File buildTreeFile (const juce::String& path);
+
 // A fresh home for the lifetime of one test; the previous one is restored after.
 class ScopedFreshHome
 {

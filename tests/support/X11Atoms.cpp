@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <juce_core/juce_core.h>
-#include <dlfcn.h>
+#if ! JUCE_WINDOWS
+ #include <dlfcn.h>
+#endif
 #include <initializer_list>
 
 namespace tarvolo::test
@@ -13,6 +15,9 @@ namespace tarvolo::test
 // makes them exist. libX11 is opened at run time, as JUCE itself does.
 void internWindowManagerAtoms()
 {
+#if JUCE_WINDOWS
+    // Windows has no X server.
+#else
     static bool done = false;
     if (done)
         return;
@@ -44,5 +49,6 @@ void internWindowManagerAtoms()
         // every atom.
         juce::ignoreUnused (close);
     }
+#endif
 }
 } // namespace tarvolo::test
