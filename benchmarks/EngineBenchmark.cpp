@@ -178,8 +178,8 @@ int main (int argc, char** argv)
                 if (full != reporter.nsPerFrame.end())
                     std::printf ("  %s Hz, block %4s, %-6s: chain %8.2f ns, bare EQ %7.2f ns, ratio %5.2f%s\n", rate,
                                  block, type, full->second, bare->second, full->second / bare->second,
-                                 (std::string (rate) == "48000" && std::string (block) == "512"
-                                  && std::string (type) == "double")
+                                 (std::string (rate) == "48000" && std::string (block) == "512" &&
+                                  std::string (type) == "double")
                                      ? "  (target <= 3)"
                                      : "");
             }

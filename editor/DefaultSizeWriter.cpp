@@ -22,8 +22,8 @@ void setEntry (juce::XmlElement& root, const juce::String& key, int value)
     bool matched = false;
     for (auto* child : root.getChildIterator())
     {
-        if (child->getTagName().equalsIgnoreCase (settingsType)
-            && child->getStringAttribute ("id").equalsIgnoreCase (key))
+        if (child->getTagName().equalsIgnoreCase (settingsType) &&
+            child->getStringAttribute ("id").equalsIgnoreCase (key))
         {
             child->setAttribute ("value", value);
             matched = true;

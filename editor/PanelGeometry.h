@@ -63,8 +63,14 @@ inline constexpr float matrixSelectorHeight (int numItems) noexcept
 {
     return (34.0f * (float) numItems + 34.0f) / 2.0f;
 }
-inline constexpr Box scaleSelector (int numItems) noexcept { return { 17.0f, 299.0f, 118.0f, scaleSelectorHeight (numItems) }; }
-inline constexpr Box matrixSelector (int numItems) noexcept { return { 829.0f, 299.0f, 61.0f, matrixSelectorHeight (numItems) }; }
+inline constexpr Box scaleSelector (int numItems) noexcept
+{
+    return { 17.0f, 299.0f, 118.0f, scaleSelectorHeight (numItems) };
+}
+inline constexpr Box matrixSelector (int numItems) noexcept
+{
+    return { 829.0f, 299.0f, 61.0f, matrixSelectorHeight (numItems) };
+}
 
 // Main button of a selector (the part shown in the key's display slot) for the
 // standard item counts: 15 scales in two columns, 5 matrix modes in one.
@@ -77,9 +83,9 @@ inline constexpr int numMainKnobs = 7;
 inline constexpr Box mainKnob (int i) noexcept
 {
     return i == 0 ? Box { 118.5f, 392.0f, 83.5f, 100.0f }
-         : i == 1 ? Box { 220.0f, 392.0f, 83.5f, 100.0f }
-         : i <= 4 ? Box { 322.5f + 102.0f * (float) (i - 2), 392.0f, 83.5f, 100.0f }
-         : i == 5 ? Box { 628.0f, 392.0f, 83.5f, 100.0f }
+        : i == 1  ? Box { 220.0f, 392.0f, 83.5f, 100.0f }
+        : i <= 4  ? Box { 322.5f + 102.0f * (float) (i - 2), 392.0f, 83.5f, 100.0f }
+        : i == 5  ? Box { 628.0f, 392.0f, 83.5f, 100.0f }
                   : Box { 730.5f, 392.0f, 83.5f, 100.0f };
 }
 
@@ -97,13 +103,34 @@ inline constexpr Box qMinReadOut { 33.5f, 48.5f, 25.0f, 15.0f };
 inline constexpr Box currentQReadOut { 11.0f, 39.0f, 25.0f, 15.0f };
 
 inline constexpr float bandPitch = 46.5f;
-inline constexpr Box bandLinkToggle (int i) noexcept { return { 96.5f + bandPitch * (float) i, 10.0f, 28.0f, 21.0f }; }
-inline constexpr Box bandQMax (int i) noexcept { return { 88.0f + bandPitch * (float) i, 31.0f, 45.5f, 16.0f }; }
-inline constexpr Box bandQMin (int i) noexcept { return { 88.0f + bandPitch * (float) i, 46.5f, 45.5f, 16.0f }; }
-inline constexpr Box bandGain (int i) noexcept { return { 87.5f + bandPitch * (float) i, 71.0f, 46.0f, 184.5f }; }
-inline constexpr Box bandActive (int i) noexcept { return { 94.5f + bandPitch * (float) i, 265.0f, 32.5f, 32.5f }; }
-inline constexpr Box bandFrequencyLabel (int i) noexcept { return { 94.5f + bandPitch * (float) i, 255.0f, 32.5f, 13.5f }; }
-inline constexpr Box bandBar (int i) noexcept { return { 87.5f + bandPitch * (float) i, 81.0f, 46.0f, 174.5f }; }
+inline constexpr Box bandLinkToggle (int i) noexcept
+{
+    return { 96.5f + bandPitch * (float) i, 10.0f, 28.0f, 21.0f };
+}
+inline constexpr Box bandQMax (int i) noexcept
+{
+    return { 88.0f + bandPitch * (float) i, 31.0f, 45.5f, 16.0f };
+}
+inline constexpr Box bandQMin (int i) noexcept
+{
+    return { 88.0f + bandPitch * (float) i, 46.5f, 45.5f, 16.0f };
+}
+inline constexpr Box bandGain (int i) noexcept
+{
+    return { 87.5f + bandPitch * (float) i, 71.0f, 46.0f, 184.5f };
+}
+inline constexpr Box bandActive (int i) noexcept
+{
+    return { 94.5f + bandPitch * (float) i, 265.0f, 32.5f, 32.5f };
+}
+inline constexpr Box bandFrequencyLabel (int i) noexcept
+{
+    return { 94.5f + bandPitch * (float) i, 255.0f, 32.5f, 13.5f };
+}
+inline constexpr Box bandBar (int i) noexcept
+{
+    return { 87.5f + bandPitch * (float) i, 81.0f, 46.0f, 174.5f };
+}
 inline constexpr Box linkHotspot { 572.5f, 14.0f, 45.5f, 18.0f };
 inline constexpr Box linkMax { 572.5f, 31.0f, 45.5f, 16.0f };
 inline constexpr Box linkMin { 572.5f, 46.5f, 45.5f, 16.0f };
@@ -112,12 +139,24 @@ inline constexpr Box linkMin { 572.5f, 46.5f, 45.5f, 16.0f };
 inline constexpr float driveLedX[6] { 111.0f, 182.5f, 254.0f, 325.5f, 397.0f, 468.5f };
 inline constexpr float driveSliderX[6] { 110.0f, 181.5f, 253.0f, 324.5f, 396.0f, 467.5f };
 inline constexpr float driveToggleX[6] { 123.0f, 194.0f, 266.0f, 337.0f, 408.5f, 480.5f };
-inline constexpr Box driveLed (int k) noexcept { return { driveLedX[k], 26.0f, 55.5f, 38.5f }; }
-inline constexpr Box driveSlider (int k) noexcept { return { driveSliderX[k], 71.5f, 57.5f, 183.5f }; }
-inline constexpr Box driveToggle (int k) noexcept { return { driveToggleX[k], 265.0f, 32.5f, 32.5f }; }
+inline constexpr Box driveLed (int k) noexcept
+{
+    return { driveLedX[k], 26.0f, 55.5f, 38.5f };
+}
+inline constexpr Box driveSlider (int k) noexcept
+{
+    return { driveSliderX[k], 71.5f, 57.5f, 183.5f };
+}
+inline constexpr Box driveToggle (int k) noexcept
+{
+    return { driveToggleX[k], 265.0f, 32.5f, 32.5f };
+}
 
 // Main-panel controls that lie over a page, in page design units.
-inline constexpr Box toPage (Box b) noexcept { return { b.x - page.x, b.y - page.y, b.w, b.h }; }
+inline constexpr Box toPage (Box b) noexcept
+{
+    return { b.x - page.x, b.y - page.y, b.w, b.h };
+}
 } // namespace PanelGeometry
 
 namespace PanelGeometry

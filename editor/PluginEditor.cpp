@@ -19,7 +19,11 @@ int settingAsInt (const PluginProcessor& processor, const juce::String& key)
 }
 } // namespace
 
-PluginEditor::PluginEditor (PluginProcessor& p) : juce::AudioProcessorEditor (p), mainPanel (p), aboutBox (p), processor (&p)
+PluginEditor::PluginEditor (PluginProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      mainPanel (p),
+      aboutBox (p),
+      processor (&p)
 {
     // An AAX instance leaves the Default preset to its editor; a restored project
     // already holds settings entries and is left alone.
@@ -76,9 +80,9 @@ juce::Point<int> PluginEditor::sizeFromSettings (float w, float h)
 
 void PluginEditor::restoreSize()
 {
-    const auto stored = sizeFromSettings (
-        processor->getSettingValue (cv_t596_width, settingsType).toString().getFloatValue(),
-        processor->getSettingValue (cv_t596_height, settingsType).toString().getFloatValue());
+    const auto stored =
+        sizeFromSettings (processor->getSettingValue (cv_t596_width, settingsType).toString().getFloatValue(),
+                          processor->getSettingValue (cv_t596_height, settingsType).toString().getFloatValue());
     setSize (stored.x, stored.y);
 
     setResizable (true, true);
@@ -114,15 +118,15 @@ void PluginEditor::resized()
     mainPanel.setBounds (getLocalBounds());
     aboutBox.setBounds (scaled (186.0f, 97.5f, 558.5f, 293.0f));
     menuButton.setBounds (scaled (900.0f, 4.0f, 31.0f, 19.0f));
-    menuButtonLook.setButtonGeometry ((float) menuButton.getWidth(), (float) menuButton.getHeight(), 0.0f, 0.0f,
-                                      0.0f, 0.0f);
+    menuButtonLook.setButtonGeometry ((float) menuButton.getWidth(), (float) menuButton.getHeight(), 0.0f, 0.0f, 0.0f,
+                                      0.0f);
 }
 
 void PluginEditor::paint (juce::Graphics& g)
 {
     const auto& background = mainPanel.backgroundImage;
-    const int areaHeight = background.isValid() ? getWidth() * background.getHeight() / background.getWidth()
-                                                : getHeight();
+    const int areaHeight =
+        background.isValid() ? getWidth() * background.getHeight() / background.getWidth() : getHeight();
     const juce::Rectangle<float> area (0.0f, 0.0f, (float) getWidth(), (float) areaHeight);
 
     g.fillAll (juce::Colour (0xff1d1f22));
@@ -210,8 +214,8 @@ void PluginEditor::mouseDown (const juce::MouseEvent& e)
     {
         const auto pos = e.getEventRelativeTo (this).position;
         const auto area = getLocalArea (&mainPanel, browser.getBounds()).toFloat();
-        const bool inside = pos.x > area.getX() && pos.x < area.getRight() && pos.y > area.getY()
-                         && pos.y < area.getBottom();
+        const bool inside =
+            pos.x > area.getX() && pos.x < area.getRight() && pos.y > area.getY() && pos.y < area.getBottom();
         if (! inside)
             browser.setBrowserVisible (false);
     }

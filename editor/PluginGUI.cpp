@@ -26,7 +26,10 @@ int settingAsInt (PluginProcessor& p, const juce::String& key)
 }
 
 // Half design units of the 1862 x 978 background for a design-unit box.
-constexpr float half (float designUnits) noexcept { return designUnits * PanelGeometry::artScale; }
+constexpr float half (float designUnits) noexcept
+{
+    return designUnits * PanelGeometry::artScale;
+}
 } // namespace
 
 PluginGUI::PluginGUI (PluginProcessor& p)
@@ -62,17 +65,21 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     auto& state = p.getValueTreeState();
 
     // Bindings.
-    auto bindButton = [&] (const juce::String& id, juce::Button& b) {
+    auto bindButton = [&] (const juce::String& id, juce::Button& b)
+    {
         if (state.getParameter (id) != nullptr)
             buttonAttachments.push_back (std::make_unique<APVTS::ButtonAttachment> (state, id, b));
     };
-    auto bindSlider = [&] (const juce::String& id, juce::Slider& s) {
+    auto bindSlider = [&] (const juce::String& id, juce::Slider& s)
+    {
         if (state.getParameter (id) != nullptr)
             sliderAttachments.push_back (std::make_unique<APVTS::SliderAttachment> (state, id, s));
     };
-    auto bindParameter = [&] (const juce::String& id, juce::Slider& s) {
+    auto bindParameter = [&] (const juce::String& id, juce::Slider& s)
+    {
         if (auto* parameter = state.getParameter (id))
-            parameterAttachments.push_back (std::make_unique<juce::SliderParameterAttachment> (*parameter, s, state.undoManager));
+            parameterAttachments.push_back (
+                std::make_unique<juce::SliderParameterAttachment> (*parameter, s, state.undoManager));
     };
     bindButton (cv_t596_infodump_btn, infoDumpToggle);
     bindSlider (cv_t596_mainout_sldr, mainOutKnob);
@@ -276,12 +283,18 @@ void PluginGUI::resized()
 {
     namespace G = PanelGeometry;
     auto at = [] (const G::Box& b) { return std::array<float, 4> { half (b.x), half (b.y), half (b.w), half (b.h) }; };
-    auto put = [&] (const G::Box& b, juce::Component& c) { const auto r = at (b); place (r[0], r[1], r[2], r[3], c); };
-    auto putSlider = [&] (const G::Box& b, juce::Slider& s, LAFs::SliderLAF& l) {
+    auto put = [&] (const G::Box& b, juce::Component& c)
+    {
+        const auto r = at (b);
+        place (r[0], r[1], r[2], r[3], c);
+    };
+    auto putSlider = [&] (const G::Box& b, juce::Slider& s, LAFs::SliderLAF& l)
+    {
         const auto r = at (b);
         placeSlider (r[0], r[1], r[2], r[3], s, l);
     };
-    auto putButton = [&] (const G::Box& b, juce::Button& btn, LAFs::ButtonLAF& l) {
+    auto putButton = [&] (const G::Box& b, juce::Button& btn, LAFs::ButtonLAF& l)
+    {
         const auto r = at (b);
         placeButton (r[0], r[1], r[2], r[3], btn, l);
     };
@@ -328,7 +341,8 @@ void PluginGUI::paint (juce::Graphics& g)
     if (pageFrameImage.isValid())
     {
         namespace G = PanelGeometry;
-        g.drawImage (pageFrameImage, scaled (half (G::page.x), half (G::page.y), half (G::page.w), half (G::page.h)).toFloat(),
+        g.drawImage (pageFrameImage,
+                     scaled (half (G::page.x), half (G::page.y), half (G::page.w), half (G::page.h)).toFloat(),
                      juce::RectanglePlacement::stretchToFit);
     }
 }
@@ -360,7 +374,8 @@ juce::Slider* PluginGUI::bandQMaxSlider (int band) const
 
 juce::Slider* PluginGUI::driveBandSlider (int stage) const
 {
-    return juce::isPositiveAndBelow (stage, numDriveBands) ? &const_cast<DriveGUI&> (drivePage).getDriveSlider (stage) : nullptr;
+    return juce::isPositiveAndBelow (stage, numDriveBands) ? &const_cast<DriveGUI&> (drivePage).getDriveSlider (stage)
+                                                           : nullptr;
 }
 
 juce::Slider* PluginGUI::graphTypeSelector() const
@@ -382,7 +397,8 @@ void PluginGUI::updatePageVisibility()
     const double p = pageSelector.getValue();
     eqPage.setVisible (p == 0.0 && ! b);
     drivePage.setVisible (p == 1.0 && ! b);
-    for (auto* c : std::initializer_list<juce::Component*> { &inputMeter, &outputMeter, &inMeterMode, &outMeterMode, &trimIn, &trimOut })
+    for (auto* c : std::initializer_list<juce::Component*> { &inputMeter, &outputMeter, &inMeterMode, &outMeterMode,
+                                                             &trimIn, &trimOut })
         c->setVisible (! b);
 }
 
@@ -549,9 +565,9 @@ void PluginGUI::sliderValueChanged (juce::Slider* slider)
         const float sx = (float) bands.getWidth() / PanelGeometry::pageWidth;
         const float sy = (float) bands.getHeight() / PanelGeometry::pageHeight;
         const int layout = (int) processor->subProcessors[0].params.scale.load();
-        const int count = juce::isPositiveAndBelow (layout, (int) processor->subProcessors[0].bandFrequencyTables.size())
-                              ? numBands
-                              : 0;
+        const int count =
+            juce::isPositiveAndBelow (layout, (int) processor->subProcessors[0].bandFrequencyTables.size()) ? numBands
+                                                                                                            : 0;
         for (int i = 0; i < count; ++i)
         {
             const auto b = PanelGeometry::bandFrequencyLabel (i);
@@ -667,8 +683,8 @@ bool PluginGUI::isSwitchable (juce::Component* c) const
     if (c == nullptr)
         return false;
     const auto id = c->getName();
-    if (id == cv_t596_drive_sldr || id == cv_t596_eqmul_sldr || id == cv_t596_drivemulti_sldr || id == cv_t596_voi_sldr
-        || id == cv_t596_eqsat_sldr || id == cv_t596_voisat_sldr || id == cv_t596_mainout_sldr)
+    if (id == cv_t596_drive_sldr || id == cv_t596_eqmul_sldr || id == cv_t596_drivemulti_sldr ||
+        id == cv_t596_voi_sldr || id == cv_t596_eqsat_sldr || id == cv_t596_voisat_sldr || id == cv_t596_mainout_sldr)
         return true;
     return driveBandIds.contains (id) || minQIds.contains (id) || eqGainIds.contains (id);
 }
@@ -682,8 +698,8 @@ void PluginGUI::switchOffPair (juce::Component* a, juce::Component* b)
         return;
     if (! (a->isMouseOverOrDragging (true) || b->isMouseOverOrDragging (true)))
         return;
-    const bool on = (isSwitchable (a) && processor->getParameterFlag (a->getName()))
-                    || (isSwitchable (b) && processor->getParameterFlag (b->getName()));
+    const bool on = (isSwitchable (a) && processor->getParameterFlag (a->getName())) ||
+        (isSwitchable (b) && processor->getParameterFlag (b->getName()));
     if (! on)
         return;
 
@@ -709,8 +725,8 @@ void PluginGUI::restorePair (juce::Component* a, juce::Component* b)
     const auto mods = juce::ModifierKeys::currentModifiers;
     if (mods.isCtrlDown() && mods.isAltDown())
         return;
-    const bool off = (isSwitchable (a) && ! processor->getParameterFlag (a->getName()))
-                     || (isSwitchable (b) && ! processor->getParameterFlag (b->getName()));
+    const bool off = (isSwitchable (a) && ! processor->getParameterFlag (a->getName())) ||
+        (isSwitchable (b) && ! processor->getParameterFlag (b->getName()));
     if (! off)
         return;
 
@@ -758,7 +774,8 @@ void PluginGUI::timerCallback (int timerID)
     juce::Array<juce::Component*> singles { &driveKnob };
     for (int k = 0; k < numDriveBands; ++k)
         singles.add (driveBandSlider (k));
-    singles.addArray (juce::Array<juce::Component*> { &eqMultiKnob, &driveMultiKnob, &voicingKnob, &eqSatKnob, &voicingSatKnob, &mainOutKnob });
+    singles.addArray (juce::Array<juce::Component*> { &eqMultiKnob, &driveMultiKnob, &voicingKnob, &eqSatKnob,
+                                                      &voicingSatKnob, &mainOutKnob });
 
     for (auto* c : singles)
         switchOffPair (c, c);

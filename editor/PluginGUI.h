@@ -1,17 +1,17 @@
 #pragma once
 
-#include "editor/controls/LabelDisplay.h"
-#include "editor/controls/SliderLinker.h"
-#include "editor/meters/IOMeter.h"
-#include "editor/pages/DriveGUI.h"
-#include "editor/pages/EQGUI.h"
-#include "presets/MPresetManager.h"
 #include "editor/controls/ButtonLAF.h"
+#include "editor/controls/LabelDisplay.h"
 #include "editor/controls/MComboBox.h"
 #include "editor/controls/MComboBoxParameterAttachment.h"
 #include "editor/controls/MSlider.h"
 #include "editor/controls/MToggleButton.h"
 #include "editor/controls/SliderLAF.h"
+#include "editor/controls/SliderLinker.h"
+#include "editor/meters/IOMeter.h"
+#include "editor/pages/DriveGUI.h"
+#include "editor/pages/EQGUI.h"
+#include "presets/MPresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

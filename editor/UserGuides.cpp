@@ -7,9 +7,7 @@ namespace UserGuides
 {
 juce::String pathOf (const Guide& guide)
 {
-    return platform::getUserGuidesFolder()
-        .getChildFile (productName + " User Guide-" + guide.suffix)
-        .getFullPathName();
+    return platform::getUserGuidesFolder().getChildFile (productName + " User Guide-" + guide.suffix).getFullPathName();
 }
 
 int indexOfMenuId (int menuId)

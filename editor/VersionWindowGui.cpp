@@ -48,10 +48,9 @@ juce::String VersionWindowGui::getInfoText() const
     // The operating system is named by its first word's worth of characters
     // ("Windows 10" reads "Windows"), shorter names whole.
     const auto os = processor->osName.substring (0, 7).trimEnd();
-    return productName + " " + version + "\n\n"
-         + "Built " + buildDate + "\n\n"
-         + juce::String (juce::CharPointer_UTF8 ("\xc2\xa9 ")) + buildYear + " " + makerName + ". All rights reserved.\n\n"
-         + processor->hostFormatName + " / " + os;
+    return productName + " " + version + "\n\n" + "Built " + buildDate + "\n\n" +
+        juce::String (juce::CharPointer_UTF8 ("\xc2\xa9 ")) + buildYear + " " + makerName +
+        ". All rights reserved.\n\n" + processor->hostFormatName + " / " + os;
 }
 
 void VersionWindowGui::resized()
@@ -80,6 +79,5 @@ void VersionWindowGui::paint (juce::Graphics& g)
                      juce::RectanglePlacement::stretchToFit);
 
     const int m = juce::jmin (getWidth(), (int) (0.5 * getWidth()));
-    g.drawFittedText (getInfoText(), { getWidth() - m, 0, m, getHeight() }, juce::Justification::centredLeft, 10,
-                      1.0f);
+    g.drawFittedText (getInfoText(), { getWidth() - m, 0, m, getHeight() }, juce::Justification::centredLeft, 10, 1.0f);
 }

@@ -1,10 +1,14 @@
 #include "engine/AnalyserFifo.h"
 
-AnalyserFifo::AnalyserFifo() : slots ((size_t) numSlots) {}
+AnalyserFifo::AnalyserFifo()
+    : slots ((size_t) numSlots)
+{
+}
 
 void AnalyserFifo::reset()
 {
-    auto sizeAndClear = [] (juce::AudioBuffer<float>& b) {
+    auto sizeAndClear = [] (juce::AudioBuffer<float>& b)
+    {
         if (b.getNumChannels() != 1 || b.getNumSamples() != blockSize)
             b.setSize (1, blockSize);
         b.clear();

@@ -102,8 +102,8 @@ void IOMeterProcessor::measure (const juce::AudioBuffer<double>& block, Slot fir
     measurePeak (block, 1, right);
 }
 
-float IOMeterProcessor::take (std::atomic<double>& held, std::atomic<double>& last,
-                              std::atomic<std::uint8_t>& fresh, float floor) noexcept
+float IOMeterProcessor::take (std::atomic<double>& held, std::atomic<double>& last, std::atomic<std::uint8_t>& fresh,
+                              float floor) noexcept
 {
     if (fresh.load (relaxed) != 0)
     {

@@ -3,7 +3,9 @@
 #include <cmath>
 
 IRProcessor::IRProcessor (int fftOrder, juce::dsp::ProcessSpec initialSpec)
-    : fft (fftOrder), fftSize (1 << fftOrder), spec (initialSpec)
+    : fft (fftOrder),
+      fftSize (1 << fftOrder),
+      spec (initialSpec)
 {
 }
 
@@ -18,8 +20,8 @@ void IRProcessor::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 bool IRProcessor::isReady() const noexcept
 {
-    return spec.numChannels != 0 && spec.sampleRate > 0.0 && spec.maximumBlockSize != 0
-           && impulse.getNumChannels() > 0 && impulse.getNumSamples() > 0;
+    return spec.numChannels != 0 && spec.sampleRate > 0.0 && spec.maximumBlockSize != 0 &&
+        impulse.getNumChannels() > 0 && impulse.getNumSamples() > 0;
 }
 
 void IRProcessor::computeResponse()

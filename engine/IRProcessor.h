@@ -17,8 +17,7 @@ class IRProcessor
 public:
     static constexpr int defaultFftOrder = 11;
 
-    explicit IRProcessor (int fftOrder = defaultFftOrder,
-                          juce::dsp::ProcessSpec initialSpec = { 44100.0, 256, 1 });
+    explicit IRProcessor (int fftOrder = defaultFftOrder, juce::dsp::ProcessSpec initialSpec = { 44100.0, 256, 1 });
 
     // Processes a block in place; set by the processor to run sub-processor 1.
     std::function<void (juce::AudioBuffer<double>&)> processingCallback;

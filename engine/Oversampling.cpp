@@ -3,11 +3,8 @@
 std::unique_ptr<juce::dsp::Oversampling<double>> OversamplingHolder::makeOversampler (int numChannels,
                                                                                       int factorExponent)
 {
-    return std::make_unique<juce::dsp::Oversampling<double>> ((size_t) numChannels,
-                                                              (size_t) factorExponent,
-                                                              filterType,
-                                                              maximumQuality,
-                                                              false);
+    return std::make_unique<juce::dsp::Oversampling<double>> ((size_t) numChannels, (size_t) factorExponent, filterType,
+                                                              maximumQuality, false);
 }
 
 OversamplingHolder::OversamplingHolder()

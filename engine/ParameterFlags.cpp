@@ -53,17 +53,19 @@ std::atomic<int>& switchOf (SubProcessor& sub, const SingleSwitch& entry)
 
 void PluginProcessor::setParameterFlag (const juce::String& id, int value)
 {
-    const bool single = visitSingleSwitch (id, [&] (const SingleSwitch& entry) {
-        for (auto& sub : subProcessors)
-            switchOf (sub, entry) = value;
+    const bool single = visitSingleSwitch (id,
+                                           [&] (const SingleSwitch& entry)
+                                           {
+                                               for (auto& sub : subProcessors)
+                                                   switchOf (sub, entry) = value;
 
-        auto* raw = valueTreeState.getRawParameterValue (entry.resent);
-        if (raw != nullptr)
-        {
-            parameterChanged (entry.resent, raw->load());
-            parameterChanged (entry.resent, raw->load());
-        }
-    });
+                                               auto* raw = valueTreeState.getRawParameterValue (entry.resent);
+                                               if (raw != nullptr)
+                                               {
+                                                   parameterChanged (entry.resent, raw->load());
+                                                   parameterChanged (entry.resent, raw->load());
+                                               }
+                                           });
 
     if (single)
         return;

@@ -17,7 +17,10 @@ struct FloatFormat
     ToText toText() const { return ParameterText::withUnit (format, unit); }
 };
 
-FloatFormat generalFormat() { return { [] (float v) { return ParameterText::general (v); }, {} }; }
+FloatFormat generalFormat()
+{
+    return { [] (float v) { return ParameterText::general (v); }, {} };
+}
 
 FloatFormat decimals (int k, const juce::String& unit = {})
 {
@@ -31,8 +34,14 @@ FloatFormat decimalsNearZeroAsZero (int k, const juce::String& unit = {})
 
 using BoolToText = std::function<juce::String (bool, int)>;
 
-BoolToText emptyText() { return [] (bool, int) { return juce::String(); }; }
-BoolToText onOffText() { return [] (bool on, int) { return ParameterText::onOff (on ? 1.0f : 0.0f); }; }
+BoolToText emptyText()
+{
+    return [] (bool, int) { return juce::String(); };
+}
+BoolToText onOffText()
+{
+    return [] (bool on, int) { return ParameterText::onOff (on ? 1.0f : 0.0f); };
+}
 
 struct RangeSpec
 {
@@ -44,11 +53,13 @@ void addBool (Layout& layout, juce::StringArray& ids, const juce::String& id, co
               const AtomicFloat& defaultValue, BoolToText toText)
 {
     ids.add (id);
-    layout.add (std::make_unique<juce::AudioParameterBool> (
-        juce::ParameterID { id, 1 }, name, defaultValue.load() != 0.0f,
-        juce::AudioParameterBoolAttributes()
-            .withStringFromValueFunction (std::move (toText))
-            .withValueFromStringFunction ([] (const juce::String& text) { return ParameterText::switchState (text); })));
+    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name,
+                                                            defaultValue.load() != 0.0f,
+                                                            juce::AudioParameterBoolAttributes()
+                                                                .withStringFromValueFunction (std::move (toText))
+                                                                .withValueFromStringFunction (
+                                                                    [] (const juce::String& text)
+                                                                    { return ParameterText::switchState (text); })));
 }
 
 void addFloat (Layout& layout, juce::StringArray& ids, const juce::String& id, const juce::String& name,
@@ -71,9 +82,9 @@ void addChoice (Layout& layout, juce::StringArray& ids, const juce::String& id, 
     ids.add (id);
     layout.add (std::make_unique<juce::AudioParameterChoice> (
         juce::ParameterID { id, 1 }, name, choices, (int) defaultValue.load(),
-        juce::AudioParameterChoiceAttributes().withStringFromValueFunction ([choices] (int index, int) {
-            return juce::isPositiveAndBelow (index, choices.size()) ? choices[index] : juce::String ("Unknown");
-        })));
+        juce::AudioParameterChoiceAttributes().withStringFromValueFunction (
+            [choices] (int index, int)
+            { return juce::isPositiveAndBelow (index, choices.size()) ? choices[index] : juce::String ("Unknown"); })));
 }
 } // namespace
 
@@ -120,8 +131,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
     addFloat (layout, ids, cv_t596_linkmax_sldr, "Link Max", p.linkMax, linkRange, generalFormat());
 
     for (int j = 0; j < numDriveBands; ++j)
-        addFloat (layout, ids, driveBandIds[j], "Drive " + juce::String (j + 1), p.driveBand[(size_t) j],
-                  percentRange, decimals (1));
+        addFloat (layout, ids, driveBandIds[j], "Drive " + juce::String (j + 1), p.driveBand[(size_t) j], percentRange,
+                  decimals (1));
     for (int j = 0; j < numDriveBands; ++j)
         addBool (layout, ids, driveBandActiveIds[j], "Drive " + juce::String (j + 1) + " Actv",
                  p.driveBandActive[(size_t) j], emptyText());

@@ -12,7 +12,10 @@
 class AtomicFloat
 {
 public:
-    AtomicFloat (float initial = 0.0f) noexcept : value (initial) {}
+    AtomicFloat (float initial = 0.0f) noexcept
+        : value (initial)
+    {
+    }
     AtomicFloat (const AtomicFloat&) = delete;
     AtomicFloat& operator= (const AtomicFloat&) = delete;
 

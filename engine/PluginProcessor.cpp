@@ -55,7 +55,10 @@ PluginProcessor::~PluginProcessor()
         valueTreeState.removeParameterListener (id, this);
 }
 
-const juce::String PluginProcessor::getName() const { return productName; }
+const juce::String PluginProcessor::getName() const
+{
+    return productName;
+}
 
 void PluginProcessor::refreshHostInfo()
 {
@@ -203,12 +206,14 @@ void PluginProcessor::processFloatThroughDouble (juce::AudioBuffer<float>& buffe
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const bool useChain = buffer.getNumSamples() > 0 && subProcessors[0].params.bypass.load() == 0.0f;
-    processFloatThroughDouble (buffer, [this, useChain] (juce::AudioBuffer<double>& block) {
-        if (useChain)
-            processDoubleBlock (block);
-        else
-            processThroughBypass (block);
-    });
+    processFloatThroughDouble (buffer,
+                               [this, useChain] (juce::AudioBuffer<double>& block)
+                               {
+                                   if (useChain)
+                                       processDoubleBlock (block);
+                                   else
+                                       processThroughBypass (block);
+                               });
 }
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -216,26 +221,56 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
     processFloatThroughDouble (buffer, [this] (juce::AudioBuffer<double>& block) { processThroughBypass (block); });
 }
 
-bool PluginProcessor::supportsDoublePrecisionProcessing() const { return true; }
-double PluginProcessor::getTailLengthSeconds() const { return 0.0; }
-bool PluginProcessor::acceptsMidi() const { return false; }
-bool PluginProcessor::producesMidi() const { return false; }
-bool PluginProcessor::isMidiEffect() const { return false; }
+bool PluginProcessor::supportsDoublePrecisionProcessing() const
+{
+    return true;
+}
+double PluginProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+bool PluginProcessor::acceptsMidi() const
+{
+    return false;
+}
+bool PluginProcessor::producesMidi() const
+{
+    return false;
+}
+bool PluginProcessor::isMidiEffect() const
+{
+    return false;
+}
 
 juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 {
     return valueTreeState.getParameter (cv_t596_bypass_btn);
 }
 
-juce::AudioProcessorEditor* PluginProcessor::createEditor() { return new PluginEditor (*this); }
-bool PluginProcessor::hasEditor() const { return true; }
+juce::AudioProcessorEditor* PluginProcessor::createEditor()
+{
+    return new PluginEditor (*this);
+}
+bool PluginProcessor::hasEditor() const
+{
+    return true;
+}
 
-int PluginProcessor::getNumPrograms() { return 1; }
-int PluginProcessor::getCurrentProgram() { return 0; }
+int PluginProcessor::getNumPrograms()
+{
+    return 1;
+}
+int PluginProcessor::getCurrentProgram()
+{
+    return 0;
+}
 void PluginProcessor::setCurrentProgram (int) {}
 
 // VST3 hosts and the SDK's validator refuse a program without a name.
-const juce::String PluginProcessor::getProgramName (int) { return "Default"; }
+const juce::String PluginProcessor::getProgramName (int)
+{
+    return "Default";
+}
 void PluginProcessor::changeProgramName (int, const juce::String&) {}
 
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -260,4 +295,7 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float)
         sub.updateFromParameters (parameterID, v);
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new PluginProcessor(); }
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new PluginProcessor();
+}

@@ -12,10 +12,7 @@ public:
 
     // Called from SampleRateContext::setSampleRate, on the thread that prepares the
     // processor (never concurrently with processing).
-    virtual void sampleRateChanged (double newRate, double oldRate)
-    {
-        juce::ignoreUnused (newRate, oldRate);
-    }
+    virtual void sampleRateChanged (double newRate, double oldRate) { juce::ignoreUnused (newRate, oldRate); }
 };
 
 // The sample rate shared by every DSP unit of the processor. Units keep the

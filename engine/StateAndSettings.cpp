@@ -50,8 +50,8 @@ juce::var PluginProcessor::getSettingValue (const juce::String& key, const juce:
         return invalidSettingText;
 
     for (const auto& child : state)
-        if (child.getType().toString().equalsIgnoreCase (type)
-            && child.getProperty ("id").toString().equalsIgnoreCase (key))
+        if (child.getType().toString().equalsIgnoreCase (type) &&
+            child.getProperty ("id").toString().equalsIgnoreCase (key))
             return child.getProperty ("value");
 
     return invalidSettingText;
@@ -64,8 +64,8 @@ void PluginProcessor::setSettingValue (const juce::var& value, const juce::Strin
 
     for (auto child : state)
     {
-        if (child.getType().toString().equalsIgnoreCase (type)
-            && child.getProperty ("id").toString().equalsIgnoreCase (key))
+        if (child.getType().toString().equalsIgnoreCase (type) &&
+            child.getProperty ("id").toString().equalsIgnoreCase (key))
         {
             child.setProperty ("value", value, &undoManager);
             matched = true;
@@ -105,8 +105,8 @@ void PluginProcessor::writeDefaultPresetSetting (const juce::var& value, const j
         bool matched = false;
         for (auto* child : xml->getChildIterator())
         {
-            if (child->getTagName().equalsIgnoreCase (type) && child->getNumAttributes() > 0
-                && child->getAttributeValue (0) == key)
+            if (child->getTagName().equalsIgnoreCase (type) && child->getNumAttributes() > 0 &&
+                child->getAttributeValue (0) == key)
             {
                 child->setAttribute ("value", value.toString());
                 matched = true;

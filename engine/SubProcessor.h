@@ -123,10 +123,8 @@ private:
 
     void processSlice (juce::AudioBuffer<double>& buffer, int start, int length) noexcept;
     void processChain (double* const* channels, int numChannels, int numSamples, bool& clear) noexcept;
-    void processFixedGain (double* const* channels, int numChannels, int numSamples, double gain,
-                           bool clear) noexcept;
-    void processBand (BandFilter& band, double* const* channels, int numChannels, int numSamples,
-                      bool& clear) noexcept;
+    void processFixedGain (double* const* channels, int numChannels, int numSamples, double gain, bool clear) noexcept;
+    void processBand (BandFilter& band, double* const* channels, int numChannels, int numSamples, bool& clear) noexcept;
     void processLowerBands (double* const* channels, int numChannels, int numSamples, bool& clear) noexcept;
     void processUpperBandSection (double* const* channels, int numChannels, int numSamples, bool& clear) noexcept;
     void processUpperBands (double* const* channels, int numChannels, int numSamples, bool& clear) noexcept;

@@ -60,8 +60,8 @@ bool readFilesDragDescription (const juce::var& description, juce::Array<juce::F
 bool isDefaultPresetFile (const juce::File& file)
 {
     const auto attributes = platform::getFileAttributes (file);
-    return attributes.exists && ! attributes.isFolder
-           && platform::fileNameWithoutExtensionOf (file.getFullPathName()).equalsIgnoreCase ("Default");
+    return attributes.exists && ! attributes.isFolder &&
+        platform::fileNameWithoutExtensionOf (file.getFullPathName()).equalsIgnoreCase ("Default");
 }
 
 bool passesPresetFileRule (const juce::File& file)
@@ -70,6 +70,6 @@ bool passesPresetFileRule (const juce::File& file)
         return false;
 
     const auto attributes = platform::getFileAttributes (file);
-    return attributes.exists && ! attributes.isFolder && file.hasFileExtension (presetExtension)
-           && ! isDefaultPresetFile (file);
+    return attributes.exists && ! attributes.isFolder && file.hasFileExtension (presetExtension) &&
+        ! isDefaultPresetFile (file);
 }

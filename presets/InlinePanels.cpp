@@ -101,7 +101,8 @@ void MPresetManager::WarningInlinePanel::paint (juce::Graphics& g)
     g.setFont (juce::Font ((float) h * 0.18f));
     paintPanelFrame (g, w, h);
     g.setColour (juce::Colours::white);
-    g.drawFittedText (message, 0, (int) (0.3f * (float) h), w, (int) (0.2f * (float) h), juce::Justification::centred, 1);
+    g.drawFittedText (message, 0, (int) (0.3f * (float) h), w, (int) (0.2f * (float) h), juce::Justification::centred,
+                      1);
     g.setColour (juce::Colours::lightgrey);
     g.drawRect (0, 0, w, h, 1);
 }

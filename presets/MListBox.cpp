@@ -1,6 +1,7 @@
 #include "presets/MListBox.h"
 
-MListBox::MListBox() : juce::ListBox ({}, nullptr)
+MListBox::MListBox()
+    : juce::ListBox ({}, nullptr)
 {
     setWantsKeyboardFocus (true);
     setMouseClickGrabsKeyboardFocus (true);

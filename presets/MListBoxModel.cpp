@@ -52,7 +52,7 @@ bool isDefaultName (const juce::String& displayName)
 bool isListablePresetFile (const juce::File& file)
 {
     return file.existsAsFile() && file.hasFileExtension (presetExtension) &&
-           presetpaths::liesStrictlyInsidePresetsRoot (file);
+        presetpaths::liesStrictlyInsidePresetsRoot (file);
 }
 } // namespace
 
@@ -91,7 +91,7 @@ juce::StringArray MListBoxModel::sortByPresetName (const juce::StringArray& path
 
 bool MListBoxModel::canBeStoredAsFavourite (const juce::String& path)
 {
-    return path.trim().isNotEmpty() && !path.containsChar ('\n') && !path.containsChar ('\r');
+    return path.trim().isNotEmpty() && ! path.containsChar ('\n') && ! path.containsChar ('\r');
 }
 
 bool MListBoxModel::samePath (const juce::String& a, const juce::String& b)
@@ -108,19 +108,20 @@ void MListBoxModel::rebuildFromFolder (const juce::File& folder)
 
     pickUpChangesFromOtherEditors();
 
-    if (folder == juce::File() || !folder.isDirectory() || !presetpaths::liesInsidePresetsRoot (folder))
+    if (folder == juce::File() || ! folder.isDirectory() || ! presetpaths::liesInsidePresetsRoot (folder))
         return;
 
     juce::StringArray defaults, others;
     for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
     {
         const auto path = file.getFullPathName();
-        if (file.getFileName().startsWithChar ('.') || !file.existsAsFile() || !file.hasFileExtension (presetExtension))
+        if (file.getFileName().startsWithChar ('.') || ! file.existsAsFile() ||
+            ! file.hasFileExtension (presetExtension))
             continue;
 
         // The folder lies inside the root, so its plain files do too; only a
         // link may lead out (resolving every file would slow large folders).
-        if (file.isSymbolicLink() && !presetpaths::liesStrictlyInsidePresetsRoot (file))
+        if (file.isSymbolicLink() && ! presetpaths::liesStrictlyInsidePresetsRoot (file))
             continue;
 
         (isDefaultName (presetDisplayName (path)) ? defaults : others).add (path);
@@ -193,7 +194,7 @@ void MListBoxModel::addFavourite (const juce::String& path)
 {
     pickUpChangesFromOtherEditors();
 
-    if (canBeStoredAsFavourite (path) && !favourites.contains (path, false))
+    if (canBeStoredAsFavourite (path) && ! favourites.contains (path, false))
         favourites.add (path);
 
     saveFavourites();
@@ -241,7 +242,7 @@ void MListBoxModel::loadFavourites()
         for (const auto& held : favourites)
             duplicate = duplicate || samePath (held, line);
 
-        if (!duplicate)
+        if (! duplicate)
             favourites.add (line);
     }
 }
@@ -257,7 +258,7 @@ void MListBoxModel::saveFavourites()
 // editor from undoing the stars another editor set since.
 void MListBoxModel::pickUpChangesFromOtherEditors()
 {
-    if (settingsFile == nullptr || settingsFile->needsToBeSaved() || !settingsFile->getFile().existsAsFile())
+    if (settingsFile == nullptr || settingsFile->needsToBeSaved() || ! settingsFile->getFile().existsAsFile())
         return;
 
     const auto before = settingsFile->getValue (favouritessettings::favouritesKey);
@@ -283,7 +284,7 @@ void MListBoxModel::favouritesFollowMove (const juce::File& from, const juce::Fi
             next = pathAfterMove (file, from, to).getFullPathName();
 
         changed = changed || next != path;
-        if (canBeStoredAsFavourite (next) && !followed.contains (next, false))
+        if (canBeStoredAsFavourite (next) && ! followed.contains (next, false))
             followed.add (next);
     }
 
@@ -335,7 +336,7 @@ juce::var MListBoxModel::getDragSourceDescription (const juce::SparseSet<int>& s
         const auto path = pathAtRow (selectedRows[i]);
         if (path.isEmpty())
             continue;
-        if (!juce::File::isAbsolutePath (path) || !juce::File (path).hasFileExtension (presetExtension))
+        if (! juce::File::isAbsolutePath (path) || ! juce::File (path).hasFileExtension (presetExtension))
             return {};
         paths.add (path);
     }

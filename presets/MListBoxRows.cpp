@@ -24,7 +24,7 @@ juce::Rectangle<int> MListBoxModel::starBoxForRowHeight (int rowHeight)
 {
     const int m = marginFor (rowHeight);
     const int s = starSideFor (rowHeight);
-    return {m, m, s, s};
+    return { m, m, s, s };
 }
 
 int MListBoxModel::nameXForRowHeight (int rowHeight)
@@ -37,7 +37,7 @@ void MListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int width, int
     if (selected)
         g.fillAll (juce::Colours::darkgrey);
 
-    if (!juce::isPositiveAndBelow (row, rows.size()))
+    if (! juce::isPositiveAndBelow (row, rows.size()))
         return;
 
     const auto path = rows[row];
@@ -56,7 +56,7 @@ void MListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int width, int
 
 bool MListBoxModel::isOnStar (int row, const juce::MouseEvent& event) const
 {
-    if (listBox == nullptr || !juce::isPositiveAndBelow (row, rows.size()))
+    if (listBox == nullptr || ! juce::isPositiveAndBelow (row, rows.size()))
         return false;
 
     const auto r = listBox->getRowPosition (row, true);
@@ -68,7 +68,7 @@ bool MListBoxModel::isOnStar (int row, const juce::MouseEvent& event) const
 
 void MListBoxModel::listBoxItemClicked (int row, const juce::MouseEvent& event)
 {
-    if (listBox == nullptr || !juce::isPositiveAndBelow (row, rows.size()))
+    if (listBox == nullptr || ! juce::isPositiveAndBelow (row, rows.size()))
         return;
 
     auto file = juce::File (rows[row]);
@@ -90,7 +90,7 @@ void MListBoxModel::listBoxItemClicked (int row, const juce::MouseEvent& event)
 
 void MListBoxModel::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
 {
-    if (!juce::isPositiveAndBelow (row, rows.size()) || !onRowDoubleClicked)
+    if (! juce::isPositiveAndBelow (row, rows.size()) || ! onRowDoubleClicked)
         return;
 
     auto file = juce::File (rows[row]);
@@ -106,7 +106,8 @@ void MListBoxModel::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
 class MListBoxModel::RowMouseArea : public juce::Component
 {
 public:
-    explicit RowMouseArea (MListBoxModel& m) : model (m)
+    explicit RowMouseArea (MListBoxModel& m)
+        : model (m)
     {
         setInterceptsMouseClicks (true, false);
         setOpaque (false);
@@ -119,7 +120,7 @@ public:
         dragging = false;
         actOnRelease = false;
 
-        if (!isEnabled() || model.listBox == nullptr)
+        if (! isEnabled() || model.listBox == nullptr)
             return;
 
         pressedOnStar = model.isOnStar (row, e);
@@ -131,7 +132,7 @@ public:
 
     void mouseUp (const juce::MouseEvent& e) override
     {
-        if (!actOnRelease || dragging || !isEnabled())
+        if (! actOnRelease || dragging || ! isEnabled())
             return;
 
         actOnRelease = false;
@@ -143,14 +144,14 @@ public:
     void mouseDoubleClick (const juce::MouseEvent& e) override
     {
         // The second click on a star is another star click (mouseUp), not a load.
-        if (isEnabled() && !model.isOnStar (row, e))
+        if (isEnabled() && ! model.isOnStar (row, e))
             model.listBoxItemDoubleClicked (row, e);
     }
 
     void mouseDrag (const juce::MouseEvent& e) override
     {
         auto* list = model.listBox;
-        if (list == nullptr || !isEnabled() || dragging || !e.mouseWasDraggedSinceMouseDown())
+        if (list == nullptr || ! isEnabled() || dragging || ! e.mouseWasDraggedSinceMouseDown())
             return;
 
         juce::SparseSet<int> rowsToDrag;

@@ -34,7 +34,11 @@ void setCentredLook (juce::ToggleButton& button, LAFs::ButtonLAF& look)
 class MPresetManager::MoveFollower : public PresetMoveListener
 {
 public:
-    explicit MoveFollower (MPresetManager& o) : owner (o) { addPresetMoveListener (this); }
+    explicit MoveFollower (MPresetManager& o)
+        : owner (o)
+    {
+        addPresetMoveListener (this);
+    }
     ~MoveFollower() override { removePresetMoveListener (this); }
 
     void presetMoved (const juce::File& from, const juce::File& to) override { owner.followMovedPreset (from, to); }
@@ -43,7 +47,8 @@ private:
     MPresetManager& owner;
 };
 
-MPresetManager::MPresetManager (PluginProcessor* p) : processor (p)
+MPresetManager::MPresetManager (PluginProcessor* p)
+    : processor (p)
 {
     // Folders.
     presetsRoot = getPresetsFolder();
@@ -250,10 +255,9 @@ bool MPresetManager::stateHasSettings (juce::AudioProcessorValueTreeState& state
 //==============================================================================
 void MPresetManager::setBrowserVisible (bool visible)
 {
-    for (auto* c : std::initializer_list<juce::Component*> { &tree, &list, &newFolderButton, &saveButton, &saveAsButton,
-                                                             &renameButton, &deleteButton, &closeButton,
-                                                             &saveWarningPanel, &deleteWarningPanel,
-                                                             &renameWarningPanel, &saveAsPanel, &renamePanel })
+    for (auto* c : std::initializer_list<juce::Component*> {
+             &tree, &list, &newFolderButton, &saveButton, &saveAsButton, &renameButton, &deleteButton, &closeButton,
+             &saveWarningPanel, &deleteWarningPanel, &renameWarningPanel, &saveAsPanel, &renamePanel })
         c->setVisible (visible);
 
     dimAlpha = visible ? 0.7f : 0.0f;
@@ -488,8 +492,8 @@ void MPresetManager::resized()
     setButtonLook (nextButton, nextLook, nextButton.getWidth(), nextButton.getHeight());
 
     const int e = nameButton.getHeight();
-    const juce::Rectangle<int> panelBounds ((int) (0.1f * (float) w), (int) (0.3f * (float) h), (int) (0.8f * (float) w),
-                                            (int) (0.4f * (float) h));
+    const juce::Rectangle<int> panelBounds ((int) (0.1f * (float) w), (int) (0.3f * (float) h),
+                                            (int) (0.8f * (float) w), (int) (0.4f * (float) h));
     for (auto* panel : std::initializer_list<juce::Component*> { &saveWarningPanel, &deleteWarningPanel,
                                                                  &renameWarningPanel, &saveAsPanel, &renamePanel })
         panel->setBounds (panelBounds);
@@ -509,14 +513,15 @@ void MPresetManager::resized()
     if (favouritesItem != nullptr)
     {
         favouritesItem->itemHeight = (int) (0.08f * (float) h);
-        favouritesItem->itemWidth = (int) (0.3f * (float) w + (float) (favouritesItem->getDepth() * tree.getIndentSize()));
+        favouritesItem->itemWidth =
+            (int) (0.3f * (float) w + (float) (favouritesItem->getDepth() * tree.getIndentSize()));
     }
     tree.updateVisibleItems();
 
     list.setRowHeight (juce::jmax (1, (int) (0.08f * (float) h)));
 
     const float u = 1.3f * (float) e;
-    juce::ToggleButton* bottom[] = { &newFolderButton, &saveButton, &saveAsButton,
+    juce::ToggleButton* bottom[] = { &newFolderButton, &saveButton,   &saveAsButton,
                                      &renameButton,    &deleteButton, &closeButton };
     LAFs::ButtonLAF* looks[] = { &newFolderLook, &saveLook, &saveAsLook, &renameLook, &deleteLook, &closeLook };
     for (int k = 0; k < 6; ++k)
@@ -543,9 +548,9 @@ void MPresetManager::visitItems (MTreeViewItem* item, int depth)
 bool MPresetManager::focusIsInNameEditor() const
 {
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    return focused != nullptr
-           && (focused == &saveAsPanel.editor || focused == &renamePanel.editor
-               || saveAsPanel.editor.isParentOf (focused) || renamePanel.editor.isParentOf (focused));
+    return focused != nullptr &&
+        (focused == &saveAsPanel.editor || focused == &renamePanel.editor || saveAsPanel.editor.isParentOf (focused) ||
+         renamePanel.editor.isParentOf (focused));
 }
 
 bool MPresetManager::handleSaveShortcut (const juce::KeyPress& key)
@@ -560,7 +565,10 @@ bool MPresetManager::handleSaveShortcut (const juce::KeyPress& key)
     return true;
 }
 
-bool MPresetManager::keyPressed (const juce::KeyPress& key) { return handleSaveShortcut (key); }
+bool MPresetManager::keyPressed (const juce::KeyPress& key)
+{
+    return handleSaveShortcut (key);
+}
 
 bool MPresetManager::listKeyPressed (juce::KeyPress& key)
 {
@@ -705,8 +713,8 @@ void MPresetManager::buttonClicked (juce::Button* button)
 
     const auto current = presetpaths::fileFromAbsolutePath (currentPresetPath);
     const auto folder = current == juce::File() || ! presetpaths::liesInsidePresetsRoot (current)
-                            ? juce::File (presetsRoot)
-                            : current.getParentDirectory();
+        ? juce::File (presetsRoot)
+        : current.getParentDirectory();
 
     rebuildTree (folder.getFullPathName());
     listModel.rebuildFromFolder (folder);

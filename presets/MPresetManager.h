@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editor/controls/ButtonLAF.h"
-#include "presets/MTreeViewItem.h"
 #include "presets/MListBox.h"
+#include "presets/MTreeViewItem.h"
 #include "presets/TreeLooks.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -50,8 +50,7 @@ public:
 
     // Asks for a preset name, with a confirm and a cancel button. Starts hidden.
     // It never hides itself on save: the owner's action does. Message thread only.
-    class SaveAsInlinePanel : public juce::Component,
-                              public juce::TextEditor::Listener
+    class SaveAsInlinePanel : public juce::Component, public juce::TextEditor::Listener
     {
     public:
         SaveAsInlinePanel();

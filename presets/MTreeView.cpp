@@ -8,7 +8,10 @@ namespace
 class TreeTableInterface : public juce::AccessibilityTableInterface
 {
 public:
-    explicit TreeTableInterface (MTreeView& tree) : owner (tree) {}
+    explicit TreeTableInterface (MTreeView& tree)
+        : owner (tree)
+    {
+    }
 
     int getNumRows() const override { return owner.getNumRowsInTree(); }
     int getNumColumns() const override { return 1; }
@@ -49,7 +52,8 @@ private:
 };
 } // namespace
 
-MTreeView::MTreeView (const juce::String& componentName) : juce::Component (componentName)
+MTreeView::MTreeView (const juce::String& componentName)
+    : juce::Component (componentName)
 {
     viewport = std::make_unique<MTreeViewport> (*this);
     addAndMakeVisible (*viewport);
@@ -73,7 +77,10 @@ MTreeView::ContentComponent* MTreeView::getContentComponent() const noexcept
     return viewport != nullptr ? static_cast<ContentComponent*> (viewport->getViewedComponent()) : nullptr;
 }
 
-juce::Viewport* MTreeView::getViewport() const noexcept { return viewport.get(); }
+juce::Viewport* MTreeView::getViewport() const noexcept
+{
+    return viewport.get();
+}
 
 juce::Component* MTreeView::getItemComponent (const MTreeViewItem* item) const
 {
@@ -294,7 +301,10 @@ void MTreeView::itemSelectionChangedNotice (MTreeViewItem* item)
 }
 
 //==============================================================================
-void MTreeView::enablementChanged() { repaint(); }
+void MTreeView::enablementChanged()
+{
+    repaint();
+}
 
 void MTreeView::paint (juce::Graphics& g)
 {
@@ -333,9 +343,10 @@ void MTreeView::colourChanged()
 
 std::unique_ptr<juce::AccessibilityHandler> MTreeView::createAccessibilityHandler()
 {
-    return std::make_unique<juce::AccessibilityHandler> (
-        *this, juce::AccessibilityRole::tree, juce::AccessibilityActions {},
-        juce::AccessibilityHandler::Interfaces (std::make_unique<TreeTableInterface> (*this)));
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::tree,
+                                                         juce::AccessibilityActions {},
+                                                         juce::AccessibilityHandler::Interfaces (
+                                                             std::make_unique<TreeTableInterface> (*this)));
 }
 
 //==============================================================================
@@ -399,28 +410,52 @@ void MTreeView::handleDrop (const juce::StringArray& files, const SourceDetails&
     }
 }
 
-bool MTreeView::isInterestedInFileDrag (const juce::StringArray&) { return true; }
+bool MTreeView::isInterestedInFileDrag (const juce::StringArray&)
+{
+    return true;
+}
 
-void MTreeView::fileDragEnter (const juce::StringArray& files, int x, int y) { fileDragMove (files, x, y); }
+void MTreeView::fileDragEnter (const juce::StringArray& files, int x, int y)
+{
+    fileDragMove (files, x, y);
+}
 
 void MTreeView::fileDragMove (const juce::StringArray& files, int x, int y)
 {
     handleDrag (files, SourceDetails (juce::var(), this, { x, y }));
 }
 
-void MTreeView::fileDragExit (const juce::StringArray&) { hideDragHighlight(); }
+void MTreeView::fileDragExit (const juce::StringArray&)
+{
+    hideDragHighlight();
+}
 
 void MTreeView::filesDropped (const juce::StringArray& files, int x, int y)
 {
     handleDrop (files, SourceDetails (juce::var(), this, { x, y }));
 }
 
-bool MTreeView::isInterestedInDragSource (const SourceDetails&) { return true; }
+bool MTreeView::isInterestedInDragSource (const SourceDetails&)
+{
+    return true;
+}
 
-void MTreeView::itemDragEnter (const SourceDetails& details) { itemDragMove (details); }
+void MTreeView::itemDragEnter (const SourceDetails& details)
+{
+    itemDragMove (details);
+}
 
-void MTreeView::itemDragMove (const SourceDetails& details) { handleDrag ({}, details); }
+void MTreeView::itemDragMove (const SourceDetails& details)
+{
+    handleDrag ({}, details);
+}
 
-void MTreeView::itemDragExit (const SourceDetails&) { hideDragHighlight(); }
+void MTreeView::itemDragExit (const SourceDetails&)
+{
+    hideDragHighlight();
+}
 
-void MTreeView::itemDropped (const SourceDetails& details) { handleDrop ({}, details); }
+void MTreeView::itemDropped (const SourceDetails& details)
+{
+    handleDrop ({}, details);
+}

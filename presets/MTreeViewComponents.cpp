@@ -2,7 +2,8 @@
 
 //==============================================================================
 MTreeView::ItemComponent::ItemComponent (MTreeView& ownerTree, MTreeViewItem& itemToShow)
-    : owner (ownerTree), item (itemToShow)
+    : owner (ownerTree),
+      item (itemToShow)
 {
     setInterceptsMouseClicks (false, false);
 }
@@ -16,7 +17,10 @@ void MTreeView::ItemComponent::setMouseOverButton (bool isOver)
     }
 }
 
-void MTreeView::ItemComponent::paint (juce::Graphics& g) { item.draw (g, getWidth(), mouseOverButton); }
+void MTreeView::ItemComponent::paint (juce::Graphics& g)
+{
+    item.draw (g, getWidth(), mouseOverButton);
+}
 
 std::unique_ptr<juce::AccessibilityHandler> MTreeView::ItemComponent::createAccessibilityHandler()
 {
@@ -27,26 +31,26 @@ std::unique_ptr<juce::AccessibilityHandler> MTreeView::ItemComponent::createAcce
 MTreeView::ItemComponent::ItemAccessibilityHandler::ItemAccessibilityHandler (ItemComponent& component,
                                                                               MTreeView& ownerTree)
     : juce::AccessibilityHandler (
-        component, juce::AccessibilityRole::treeItem,
-        juce::AccessibilityActions()
-            .addAction (juce::AccessibilityActionType::focus,
-                        [&component, &ownerTree]
-                        { ownerTree.scrollToKeepItemVisible (&component.getRepresentedItem()); })
-            .addAction (juce::AccessibilityActionType::press,
-                        [&component]
-                        {
-                            juce::Component::SafePointer<MTreeViewItem> item (&component.getRepresentedItem());
-                            item->setSelected (true, true);
-                        })
-            .addAction (juce::AccessibilityActionType::showMenu, [] {})
-            .addAction (juce::AccessibilityActionType::toggle,
-                        [&component]
-                        {
-                            auto& item = component.getRepresentedItem();
-                            if (item.mightContainSubItems())
-                                item.setOpen (! item.isOpen());
-                        }),
-        Interfaces (std::make_unique<ItemCellInterface> (component, ownerTree))),
+          component, juce::AccessibilityRole::treeItem,
+          juce::AccessibilityActions()
+              .addAction (juce::AccessibilityActionType::focus,
+                          [&component, &ownerTree]
+                          { ownerTree.scrollToKeepItemVisible (&component.getRepresentedItem()); })
+              .addAction (juce::AccessibilityActionType::press,
+                          [&component]
+                          {
+                              juce::Component::SafePointer<MTreeViewItem> item (&component.getRepresentedItem());
+                              item->setSelected (true, true);
+                          })
+              .addAction (juce::AccessibilityActionType::showMenu, [] {})
+              .addAction (juce::AccessibilityActionType::toggle,
+                          [&component]
+                          {
+                              auto& item = component.getRepresentedItem();
+                              if (item.mightContainSubItems())
+                                  item.setOpen (! item.isOpen());
+                          }),
+          Interfaces (std::make_unique<ItemCellInterface> (component, ownerTree))),
       itemComponent (component)
 {
 }
@@ -66,7 +70,7 @@ juce::AccessibleState MTreeView::ItemComponent::ItemAccessibilityHandler::getCur
 }
 
 std::vector<const juce::AccessibilityHandler*>
-    MTreeView::ItemComponent::ItemAccessibilityHandler::ItemCellInterface::getDisclosedRows() const
+MTreeView::ItemComponent::ItemAccessibilityHandler::ItemCellInterface::getDisclosedRows() const
 {
     std::vector<const juce::AccessibilityHandler*> result;
     auto& item = itemComponent.getRepresentedItem();
@@ -79,7 +83,10 @@ std::vector<const juce::AccessibilityHandler*>
 }
 
 //==============================================================================
-MTreeView::ContentComponent::ContentComponent (MTreeView& ownerTree) : owner (ownerTree) {}
+MTreeView::ContentComponent::ContentComponent (MTreeView& ownerTree)
+    : owner (ownerTree)
+{
+}
 
 void MTreeView::ContentComponent::updateComponents()
 {
@@ -131,11 +138,15 @@ void MTreeView::ContentComponent::updateComponents()
 void MTreeView::ContentComponent::forgetItem (const MTreeViewItem* item)
 {
     rows.erase (std::remove_if (rows.begin(), rows.end(),
-                                [item] (const auto& row) { return row == nullptr || &row->getRepresentedItem() == item; }),
+                                [item] (const auto& row)
+                                { return row == nullptr || &row->getRepresentedItem() == item; }),
                 rows.end());
 }
 
-void MTreeView::ContentComponent::clearAll() { rows.clear(); }
+void MTreeView::ContentComponent::clearAll()
+{
+    rows.clear();
+}
 
 MTreeView::ItemComponent* MTreeView::ContentComponent::getComponentForItem (const MTreeViewItem* item) const
 {
@@ -244,7 +255,10 @@ void MTreeView::ContentComponent::mouseMove (const juce::MouseEvent& e)
     setButtonUnderMouse (overButton && item != nullptr && item->mightContainSubItems() ? item : nullptr);
 }
 
-void MTreeView::ContentComponent::mouseExit (const juce::MouseEvent&) { setButtonUnderMouse (nullptr); }
+void MTreeView::ContentComponent::mouseExit (const juce::MouseEvent&)
+{
+    setButtonUnderMouse (nullptr);
+}
 
 juce::String MTreeView::ContentComponent::getTooltip()
 {
@@ -276,7 +290,8 @@ bool MTreeView::MTreeViewport::keyPressed (const juce::KeyPress& key)
 //==============================================================================
 MTreeView::InsertPoint::InsertPoint (MTreeView& view, const juce::StringArray& files,
                                      const juce::DragAndDropTarget::SourceDetails& details)
-    : pos (details.localPosition), item (view.getItemAt (details.localPosition.y))
+    : pos (details.localPosition),
+      item (view.getItemAt (details.localPosition.y))
 {
     if (item != nullptr && item == view.getRootItem() && ! view.isRootItemVisible())
         item = nullptr;
@@ -302,8 +317,8 @@ MTreeView::InsertPoint::InsertPoint (MTreeView& view, const juce::StringArray& f
             files.size() > 0 ? item->isInterestedInFileDrag (files) : item->isInterestedInDragSource (details);
 
         // The middle half of a closed or empty row drops into the row itself.
-        if (interested && oldY > itemPos.getY() + itemPos.getHeight() / 4
-            && oldY < itemPos.getBottom() - itemPos.getHeight() / 4)
+        if (interested && oldY > itemPos.getY() + itemPos.getHeight() / 4 &&
+            oldY < itemPos.getBottom() - itemPos.getHeight() / 4)
         {
             insertIndex = 0;
             pos.x = itemPos.getX() + view.getIndentSize();
@@ -316,8 +331,8 @@ MTreeView::InsertPoint::InsertPoint (MTreeView& view, const juce::StringArray& f
     {
         pos.y += item->itemHeight;
 
-        while (item->isLastOfSiblings() && item->getParentItem() != nullptr
-               && item->getParentItem()->getParentItem() != nullptr)
+        while (item->isLastOfSiblings() && item->getParentItem() != nullptr &&
+               item->getParentItem()->getParentItem() != nullptr)
         {
             if (pos.x > itemPos.getX())
                 break;
@@ -345,7 +360,8 @@ void MTreeView::InsertPointHighlight::setTargetPosition (const InsertPoint& inse
 {
     lastItemY = insertPos.pos.y;
     lastIndentX = insertPos.pos.x;
-    setBounds (insertPos.pos.x - 6, insertPos.pos.y - 6, juce::jmin (100, juce::jmax (12, width - insertPos.pos.x)), 12);
+    setBounds (insertPos.pos.x - 6, insertPos.pos.y - 6, juce::jmin (100, juce::jmax (12, width - insertPos.pos.x)),
+               12);
 }
 
 void MTreeView::InsertPointHighlight::paint (juce::Graphics& g)

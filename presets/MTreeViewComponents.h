@@ -9,8 +9,7 @@
 
 // One visible row. It takes no mouse clicks itself: the content component
 // handles the mouse for every row.
-class MTreeView::ItemComponent : public juce::Component,
-                                 public juce::TooltipClient
+class MTreeView::ItemComponent : public juce::Component, public juce::TooltipClient
 {
 public:
     ItemComponent (MTreeView& ownerTree, MTreeViewItem& itemToShow);
@@ -48,7 +47,11 @@ private:
 class MTreeView::ItemComponent::ItemAccessibilityHandler::ItemCellInterface : public juce::AccessibilityCellInterface
 {
 public:
-    ItemCellInterface (ItemComponent& component, MTreeView& ownerTree) : itemComponent (component), owner (ownerTree) {}
+    ItemCellInterface (ItemComponent& component, MTreeView& ownerTree)
+        : itemComponent (component),
+          owner (ownerTree)
+    {
+    }
 
     int getDisclosureLevel() const override { return itemComponent.getRepresentedItem().getDepth(); }
     std::vector<const juce::AccessibilityHandler*> getDisclosedRows() const override;
@@ -60,9 +63,7 @@ private:
 };
 
 // The viewed component: owns one row component per visible row and handles the mouse.
-class MTreeView::ContentComponent : public juce::Component,
-                                    public juce::TooltipClient,
-                                    public juce::AsyncUpdater
+class MTreeView::ContentComponent : public juce::Component, public juce::TooltipClient, public juce::AsyncUpdater
 {
 public:
     explicit ContentComponent (MTreeView& ownerTree);
@@ -93,11 +94,13 @@ private:
     bool dragStarted = false;
 };
 
-class MTreeView::MTreeViewport : public juce::Viewport,
-                                 public juce::AsyncUpdater
+class MTreeView::MTreeViewport : public juce::Viewport, public juce::AsyncUpdater
 {
 public:
-    explicit MTreeViewport (MTreeView& ownerTree) : owner (ownerTree) {}
+    explicit MTreeViewport (MTreeView& ownerTree)
+        : owner (ownerTree)
+    {
+    }
 
     void handleAsyncUpdate() override { owner.updateVisibleItemsNow(); }
     void visibleAreaChanged (const juce::Rectangle<int>&) override;
@@ -110,7 +113,8 @@ private:
 // Where a drag would land: the item that receives it, the child index and the marker position.
 struct MTreeView::InsertPoint
 {
-    InsertPoint (MTreeView& view, const juce::StringArray& files, const juce::DragAndDropTarget::SourceDetails& details);
+    InsertPoint (MTreeView& view, const juce::StringArray& files,
+                 const juce::DragAndDropTarget::SourceDetails& details);
 
     juce::Point<int> pos;
     MTreeViewItem* item = nullptr;

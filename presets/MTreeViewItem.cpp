@@ -12,7 +12,10 @@ namespace
 // Program-wide item counter; items live on the message thread only.
 int nextItemUid = 0;
 
-juce::String lastPathComponent (const juce::File& file) { return platform::fileNameOf (file.getFullPathName()); }
+juce::String lastPathComponent (const juce::File& file)
+{
+    return platform::fileNameOf (file.getFullPathName());
+}
 } // namespace
 
 int compareNamesNaturally (const juce::String& a, const juce::String& b)
@@ -60,7 +63,9 @@ int compareNamesNaturally (const juce::String& a, const juce::String& b)
 
 //==============================================================================
 MTreeViewItem::MTreeViewItem (const juce::File& f, std::function<void (juce::File&)> callback)
-    : folder (f), onFolderSelected (std::move (callback)), uid (nextItemUid++)
+    : folder (f),
+      onFolderSelected (std::move (callback)),
+      uid (nextItemUid++)
 {
 }
 
@@ -100,7 +105,10 @@ bool MTreeViewItem::mightContainSubItems()
     return false;
 }
 
-juce::String MTreeViewItem::getUniqueName() const { return folder.getFullPathName(); }
+juce::String MTreeViewItem::getUniqueName() const
+{
+    return folder.getFullPathName();
+}
 
 void MTreeViewItem::itemOpennessChanged (bool isNowOpen)
 {
@@ -123,11 +131,12 @@ void MTreeViewItem::rescan()
         if (auto* panel = ownerView->getParentComponent())
         {
             juce::Component::SafePointer<juce::Component> safePanel (panel);
-            juce::MessageManager::callAsync ([safePanel]
-                                             {
-                                                 if (safePanel != nullptr)
-                                                     safePanel->resized();
-                                             });
+            juce::MessageManager::callAsync (
+                [safePanel]
+                {
+                    if (safePanel != nullptr)
+                        safePanel->resized();
+                });
         }
 
     if (subItems.size() >= 2)
@@ -523,7 +532,10 @@ void MTreeViewItem::setLinesDrawnForSubItems (bool shouldDrawLines) noexcept
     drawLinesSet = true;
 }
 
-bool MTreeViewItem::areLinesDrawn() const { return drawLinesSet && drawLinesInside; }
+bool MTreeViewItem::areLinesDrawn() const
+{
+    return drawLinesSet && drawLinesInside;
+}
 
 //==============================================================================
 void MTreeViewItem::draw (juce::Graphics& g, int width, bool isMouseOverButton)
@@ -544,7 +556,7 @@ void MTreeViewItem::draw (juce::Graphics& g, int width, bool isMouseOverButton)
                 g.fillAll (ownerView->findColour (MTreeView::selectedItemBackgroundColourId));
             else
                 g.fillAll (ownerView->findColour ((getRowNumberInTree() % 2) == 0 ? MTreeView::oddItemsColourId
-                                                                                    : MTreeView::evenItemsColourId));
+                                                                                  : MTreeView::evenItemsColourId));
 
             paintItem (g, itemWidth >= 0 ? itemWidth : width - indent, itemHeight);
         }
@@ -598,7 +610,8 @@ void MTreeViewItem::paintItem (juce::Graphics& g, int width, int height)
     }
 
     g.setColour (juce::Colours::white);
-    g.drawText (lastPathComponent (folder), juce::Rectangle<float> ((float) s + 5.0f, 0.0f, (float) width, (float) height),
+    g.drawText (lastPathComponent (folder),
+                juce::Rectangle<float> ((float) s + 5.0f, 0.0f, (float) width, (float) height),
                 juce::Justification::centredLeft, true);
 }
 
@@ -669,7 +682,10 @@ juce::String MTreeViewItem::getAccessibilityName()
 }
 
 //==============================================================================
-SuperRootItem::SuperRootItem() : MTreeViewItem (juce::File(), {}) {}
+SuperRootItem::SuperRootItem()
+    : MTreeViewItem (juce::File(), {})
+{
+}
 
 FavoritesTreeItem::FavoritesTreeItem (std::function<void (juce::File&)> callback)
     : MTreeViewItem (getFavouritesFolder(), std::move (callback))
@@ -686,6 +702,7 @@ void FavoritesTreeItem::paintItem (juce::Graphics& g, int width, int height)
 
     g.setFont (juce::Font ((float) height * 0.9f));
     g.setColour (juce::Colours::yellow);
-    g.drawText ("Favorites", juce::Rectangle<float> ((float) (int) ((float) width * 0.12f), 0.0f, (float) width, (float) height),
+    g.drawText ("Favorites",
+                juce::Rectangle<float> ((float) (int) ((float) width * 0.12f), 0.0f, (float) width, (float) height),
                 juce::Justification::centredLeft, true);
 }

@@ -9,7 +9,10 @@ PresetAlertSink& installedSink()
 }
 } // namespace
 
-void setPresetAlertSink (PresetAlertSink sink) { installedSink() = std::move (sink); }
+void setPresetAlertSink (PresetAlertSink sink)
+{
+    installedSink() = std::move (sink);
+}
 
 void showPresetAlert (const juce::String& title, const juce::String& text)
 {

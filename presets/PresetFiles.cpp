@@ -5,7 +5,10 @@
 
 namespace
 {
-juce::String defaultPresetFileName() { return "Default" + presetExtension; }
+juce::String defaultPresetFileName()
+{
+    return "Default" + presetExtension;
+}
 
 juce::File presetsRootFolder()
 {
@@ -16,8 +19,7 @@ juce::Array<juce::File> presetFilesIn (const juce::String& root)
 {
     if (! juce::File::isAbsolutePath (root))
         return {};
-    return juce::File (root).findChildFiles (juce::File::findFiles, false,
-                                             "*" + presetExtension);
+    return juce::File (root).findChildFiles (juce::File::findFiles, false, "*" + presetExtension);
 }
 
 void appendSetting (juce::AudioProcessorValueTreeState& state, juce::UndoManager* undo, const juce::String& key,
@@ -55,14 +57,20 @@ bool writeWhole (const juce::File& target, const juce::MemoryBlock& block)
     if (block.getSize() == 0)
         return false;
     juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
-    return temp.getFile().appendData (block.getData(), block.getSize())
-           && temp.getFile().getSize() == (juce::int64) block.getSize() && temp.overwriteTargetFileWithTemporary();
+    return temp.getFile().appendData (block.getData(), block.getSize()) &&
+        temp.getFile().getSize() == (juce::int64) block.getSize() && temp.overwriteTargetFileWithTemporary();
 }
 } // namespace
 
-juce::String getPresetsFolder() { return presetsRootFolder().getFullPathName(); }
+juce::String getPresetsFolder()
+{
+    return presetsRootFolder().getFullPathName();
+}
 
-juce::File getFavouritesFolder() { return presetsRootFolder().getChildFile ("FAV"); }
+juce::File getFavouritesFolder()
+{
+    return presetsRootFolder().getChildFile ("FAV");
+}
 
 bool isDefaultPresetFileName (const juce::String& fileName)
 {

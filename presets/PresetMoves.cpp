@@ -9,9 +9,15 @@ juce::ListenerList<PresetMoveListener>& moveListeners()
 }
 } // namespace
 
-void addPresetMoveListener (PresetMoveListener* listener) { moveListeners().add (listener); }
+void addPresetMoveListener (PresetMoveListener* listener)
+{
+    moveListeners().add (listener);
+}
 
-void removePresetMoveListener (PresetMoveListener* listener) { moveListeners().remove (listener); }
+void removePresetMoveListener (PresetMoveListener* listener)
+{
+    moveListeners().remove (listener);
+}
 
 void notifyPresetMoved (const juce::File& from, const juce::File& to)
 {

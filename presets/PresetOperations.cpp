@@ -23,9 +23,15 @@ juce::String cleanPresetName (const juce::String& name)
     return juce::File::createLegalFileName (name.trim()).trimCharactersAtEnd (". ");
 }
 
-juce::String displayNameOf (const juce::File& file) { return MListBoxModel::presetDisplayName (file.getFullPathName()); }
+juce::String displayNameOf (const juce::File& file)
+{
+    return MListBoxModel::presetDisplayName (file.getFullPathName());
+}
 
-bool isDefaultName (const juce::File& file) { return displayNameOf (file).equalsIgnoreCase ("Default"); }
+bool isDefaultName (const juce::File& file)
+{
+    return displayNameOf (file).equalsIgnoreCase ("Default");
+}
 
 bool isTheRoot (const juce::File& folder)
 {
@@ -48,9 +54,8 @@ bool clashesWithOther (const juce::File& folder, const juce::String& name, const
 // that is free, otherwise the whole of n, numbered in brackets until free.
 juce::File freePresetFile (const juce::File& d, const juce::String& n)
 {
-    const auto first = presetpaths::childInsideRoot (d, juce::File::createFileWithoutCheckingPath (n)
-                                                           .withFileExtension (presetExtension)
-                                                           .getFileName());
+    const auto first = presetpaths::childInsideRoot (
+        d, juce::File::createFileWithoutCheckingPath (n).withFileExtension (presetExtension).getFileName());
     if (first != juce::File() && ! clashesWithOther (d, first.getFileName(), {}))
         return first;
 
@@ -94,7 +99,10 @@ juce::File MPresetManager::presetFileNamedInState() const
     return file;
 }
 
-int MPresetManager::selectedRow() const { return list.getSelectedRow (0); }
+int MPresetManager::selectedRow() const
+{
+    return list.getSelectedRow (0);
+}
 
 juce::File MPresetManager::selectedFile() const
 {
@@ -235,8 +243,8 @@ bool MPresetManager::writeStateTo (const juce::File& file)
     {
         // The previous file is replaced only once the new data is complete.
         juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
-        if (temp.getFile().appendData (block.getData(), block.getSize())
-            && temp.getFile().getSize() == (juce::int64) block.getSize())
+        if (temp.getFile().appendData (block.getData(), block.getSize()) &&
+            temp.getFile().getSize() == (juce::int64) block.getSize())
             written = temp.overwriteTargetFileWithTemporary();
     }
 

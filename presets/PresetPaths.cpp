@@ -84,11 +84,20 @@ bool isAcceptableName (const juce::String& name)
     return ! isReservedDeviceName (name);
 }
 
-juce::File presetsRoot() { return juce::File (getPresetsFolder()); }
+juce::File presetsRoot()
+{
+    return juce::File (getPresetsFolder());
+}
 
-bool liesInsidePresetsRoot (const juce::File& file) { return placeRelativeToRoot (file) >= 0; }
+bool liesInsidePresetsRoot (const juce::File& file)
+{
+    return placeRelativeToRoot (file) >= 0;
+}
 
-bool liesStrictlyInsidePresetsRoot (const juce::File& file) { return placeRelativeToRoot (file) > 0; }
+bool liesStrictlyInsidePresetsRoot (const juce::File& file)
+{
+    return placeRelativeToRoot (file) > 0;
+}
 
 juce::File childInsideRoot (const juce::File& parent, const juce::String& name)
 {

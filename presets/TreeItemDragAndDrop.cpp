@@ -13,7 +13,10 @@
 
 namespace
 {
-bool isShiftHeld() { return juce::ModifierKeys::currentModifiers.isShiftDown(); }
+bool isShiftHeld()
+{
+    return juce::ModifierKeys::currentModifiers.isShiftDown();
+}
 
 bool existsAsFolder (const juce::File& file)
 {
@@ -27,8 +30,8 @@ juce::File freeTargetFor (const juce::File& folder, const juce::File& source)
 {
     const auto name = platform::fileNameOf (source.getFullPathName());
     const auto target = presetpaths::childInsideRoot (folder, name);
-    if (target == juce::File() || platform::getFileAttributes (target).exists
-        || presetpaths::hasClashingEntry (folder, name))
+    if (target == juce::File() || platform::getFileAttributes (target).exists ||
+        presetpaths::hasClashingEntry (folder, name))
         return {};
     return target;
 }
@@ -36,8 +39,8 @@ juce::File freeTargetFor (const juce::File& folder, const juce::File& source)
 // True when target is source or lies inside it, after resolving both paths.
 bool isSameOrInside (const juce::File& target, const juce::File& source)
 {
-    return target.getFullPathName().equalsIgnoreCase (source.getFullPathName()) || target.isAChildOf (source)
-           || juce::File (target.getLinkedTarget()).isAChildOf (source.getLinkedTarget());
+    return target.getFullPathName().equalsIgnoreCase (source.getFullPathName()) || target.isAChildOf (source) ||
+        juce::File (target.getLinkedTarget()).isAChildOf (source.getLinkedTarget());
 }
 } // namespace
 
@@ -50,8 +53,8 @@ juce::var MTreeViewItem::getDragSourceDescription()
 
 bool MTreeViewItem::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    if (folder == juce::File() || ! existsAsFolder (folder) || ! presetpaths::liesInsidePresetsRoot (folder)
-        || files.isEmpty())
+    if (folder == juce::File() || ! existsAsFolder (folder) || ! presetpaths::liesInsidePresetsRoot (folder) ||
+        files.isEmpty())
         return false;
 
     for (const auto& path : files)
@@ -69,9 +72,9 @@ bool MTreeViewItem::isInterestedInDragSource (const juce::DragAndDropTarget::Sou
     juce::File dragged;
     if (readFolderDragDescription (details.description, dragged))
     {
-        return existsAsFolder (dragged) && presetpaths::liesInsidePresetsRoot (dragged)
-               && ! dragged.getFullPathName().equalsIgnoreCase (folder.getFullPathName())
-               && (isShiftHeld() || ! folder.isAChildOf (dragged));
+        return existsAsFolder (dragged) && presetpaths::liesInsidePresetsRoot (dragged) &&
+            ! dragged.getFullPathName().equalsIgnoreCase (folder.getFullPathName()) &&
+            (isShiftHeld() || ! folder.isAChildOf (dragged));
     }
 
     juce::Array<juce::File> files;
@@ -249,8 +252,8 @@ void MTreeViewItem::refreshAndSelect (const juce::String& path)
     MTreeViewItem* toSelect = nullptr;
     if (folder.getFullPathName() == path)
         toSelect = this;
-    else if (auto* root = tree->getRootItem(); root != nullptr && root->getNumSubItems() >= 2
-                                               && root->getSubItem (1)->folder.getFullPathName() == path)
+    else if (auto* root = tree->getRootItem();
+             root != nullptr && root->getNumSubItems() >= 2 && root->getSubItem (1)->folder.getFullPathName() == path)
         toSelect = root->getSubItem (1);
     else
         toSelect = findItemWithPath (this, path);

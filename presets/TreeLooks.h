@@ -14,8 +14,7 @@ public:
 
 // The preset tree's look: a white chevron for the open/close symbol of folder
 // rows; everything else is LookAndFeel_V4's. Message thread only.
-class LookAndFeel_MTree : public juce::LookAndFeel_V4,
-                          public MTreeView::LookAndFeelMethods
+class LookAndFeel_MTree : public juce::LookAndFeel_V4, public MTreeView::LookAndFeelMethods
 {
 public:
     ~LookAndFeel_MTree() override = default;

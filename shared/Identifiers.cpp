@@ -40,11 +40,10 @@ const juce::StringArray driveBandIds = numbered ("cv_t596_sat", "_sldr", 1, numD
 const juce::StringArray driveBandActiveIds = numbered ("cv_t596_drvsat", "actv_btn", 0, numDriveBands);
 
 const juce::StringArray bandActiveIds = numbered ("cv_t596_eq", "actv_btn", 0, numBands);
-const juce::StringArray eqGainIds { "cv_t596_eqgain31_sldr", "cv_t596_eqgain63_sldr",
-                                    "cv_t596_eqgain125_sldr", "cv_t596_eqgain250_sldr",
-                                    "cv_t596_eqgain500_sldr", "cv_t596_eqgain1k_sldr",
-                                    "cv_t596_eqgain2k_sldr", "cv_t596_eqgain4k_sldr",
-                                    "cv_t596_eqgain8k_sldr", "cv_t596_eqgain16k_sldr" };
+const juce::StringArray eqGainIds { "cv_t596_eqgain31_sldr",  "cv_t596_eqgain63_sldr",  "cv_t596_eqgain125_sldr",
+                                    "cv_t596_eqgain250_sldr", "cv_t596_eqgain500_sldr", "cv_t596_eqgain1k_sldr",
+                                    "cv_t596_eqgain2k_sldr",  "cv_t596_eqgain4k_sldr",  "cv_t596_eqgain8k_sldr",
+                                    "cv_t596_eqgain16k_sldr" };
 const juce::StringArray minQIds = numbered ("cv_t596_minq", "_sldr", 0, numBands);
 const juce::StringArray maxQIds = numbered ("cv_t596_maxq", "_sldr", 0, numBands);
 const juce::StringArray linkEqIds = numbered ("cv_t596_linkeq", "_btn", 0, numBands);
@@ -59,7 +58,7 @@ const juce::StringArray backupMinQIds = numbered ("cv_t596_backupminq", "", 0, n
 const juce::StringArray backupMaxQIds = numbered ("cv_t596_backupmaxq", "", 0, numBands);
 
 const juce::StringArray stereoMatrixNames { "Stereo", "L", "R", "Mid", "Side" };
-const juce::StringArray scaleNames { "ISO", "E",  "F",     "F#/Gb", "G", "G#/Ab", "A",     "A#/Bb",
-                                     "B",   "C",  "C#/Db", "D",     "D#/Eb", "MIX", "MASTER" };
+const juce::StringArray scaleNames { "ISO", "E", "F",     "F#/Gb", "G",     "G#/Ab", "A",     "A#/Bb",
+                                     "B",   "C", "C#/Db", "D",     "D#/Eb", "MIX",   "MASTER" };
 
 const juce::String invalidSettingText { "Invalid Tree!!" };

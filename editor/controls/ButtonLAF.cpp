@@ -20,10 +20,10 @@ StripInfo stripForKind (int kind)
     using namespace TarvoloArt;
     switch (kind)
     {
-        case 2:  return { key_led_green_png, key_led_green_pngSize, 2 };
-        case 5:  return { key_led_blue_png, key_led_blue_pngSize, 2 };
-        case 8:  return { button_bypass_png, button_bypass_pngSize, 2 };
-        case 9:  return { button_polarity_png, button_polarity_pngSize, 2 };
+        case 2: return { key_led_green_png, key_led_green_pngSize, 2 };
+        case 5: return { key_led_blue_png, key_led_blue_pngSize, 2 };
+        case 8: return { button_bypass_png, button_bypass_pngSize, 2 };
+        case 9: return { button_polarity_png, button_polarity_pngSize, 2 };
         case 19: return { button_ab_png, button_ab_pngSize, 2 };
         case 20: return { button_copy_png, button_copy_pngSize, 4 };
         case 21: return { button_menu_png, button_menu_pngSize, 2 };
@@ -38,10 +38,15 @@ StripInfo stripForKind (int kind)
     }
 }
 
-bool hasPressOverlay (int kind) { return kind == 2 || kind == 5 || kind == 34; }
+bool hasPressOverlay (int kind)
+{
+    return kind == 2 || kind == 5 || kind == 34;
+}
 } // namespace
 
-ButtonLAF::ButtonLAF (int k, bool isMomentary) : kind (k), momentary (isMomentary)
+ButtonLAF::ButtonLAF (int k, bool isMomentary)
+    : kind (k),
+      momentary (isMomentary)
 {
     loadStrip();
     if (hasPressOverlay (kind))

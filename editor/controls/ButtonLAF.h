@@ -20,7 +20,8 @@ public:
     ~ButtonLAF() override;
 
     // Where to draw, in the button's own pixels. Owners call it from their layout.
-    void setButtonGeometry (float width, float height, float imageWidth, float imageHeight, float centreX, float centreY);
+    void setButtonGeometry (float width, float height, float imageWidth, float imageHeight, float centreX,
+                            float centreY);
 
     // -1: no change; 0: normal off/on frames; anything else: the off frame in both states.
     void setStateImages (int state);

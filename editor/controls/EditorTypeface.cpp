@@ -17,7 +17,8 @@ class FallbackTypeface : public juce::Typeface
 public:
     FallbackTypeface (juce::Typeface::Ptr primaryFace, juce::Typeface::Ptr secondaryFace)
         : juce::Typeface (primaryFace->getName(), primaryFace->getStyle()),
-          primary (std::move (primaryFace)), secondary (std::move (secondaryFace))
+          primary (std::move (primaryFace)),
+          secondary (std::move (secondaryFace))
     {
     }
 
@@ -83,8 +84,10 @@ struct Holder : private juce::DeletedAtShutdown
 {
     Holder()
     {
-        auto inter = juce::Typeface::createSystemTypefaceFor (TarvoloArt::InterRegular_otf, (size_t) TarvoloArt::InterRegular_otfSize);
-        auto dejaVu = juce::Typeface::createSystemTypefaceFor (TarvoloArt::DejaVuSans_ttf, (size_t) TarvoloArt::DejaVuSans_ttfSize);
+        auto inter = juce::Typeface::createSystemTypefaceFor (TarvoloArt::InterRegular_otf,
+                                                              (size_t) TarvoloArt::InterRegular_otfSize);
+        auto dejaVu = juce::Typeface::createSystemTypefaceFor (TarvoloArt::DejaVuSans_ttf,
+                                                               (size_t) TarvoloArt::DejaVuSans_ttfSize);
         face = inter != nullptr ? juce::Typeface::Ptr (new FallbackTypeface (inter, dejaVu)) : dejaVu;
     }
     ~Holder() override { clearSingletonInstance(); }

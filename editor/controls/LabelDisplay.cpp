@@ -19,7 +19,8 @@ constexpr int matrixLeft = 1, matrixRight = 2;
 } // namespace
 
 LabelDisplay::LabelDisplay (juce::AudioProcessor& processor, int displayMode)
-    : juce::AudioProcessorEditor (processor), mode (displayMode)
+    : juce::AudioProcessorEditor (processor),
+      mode (displayMode)
 {
     for (auto* text : LabelDisplayTexts::helpTexts)
         helpTexts.add (juce::String::fromUTF8 (text));
@@ -64,7 +65,8 @@ void LabelDisplay::fillBandHintTable()
             const int column = direction == 1 ? 0 : 1;
             for (int g = 0; g < LabelDisplayTexts::numHintGroups; ++g)
                 for (int m = 0; m < LabelDisplayTexts::numHintMatrices; ++m)
-                    put (direction, band, groupLayouts[g], hintedMatrices[m], LabelDisplayTexts::bandHints[g][m][band][column]);
+                    put (direction, band, groupLayouts[g], hintedMatrices[m],
+                         LabelDisplayTexts::bandHints[g][m][band][column]);
 
             // The callers fold the note layouts into layout 1 and "L"/"R" into
             // "Stereo", so these slots only hold a blank; MASTER's "L"/"R" stay empty.
@@ -95,8 +97,8 @@ juce::String LabelDisplay::bandHint (int band, float gain, int layout, int matri
     const int b = juce::jlimit (0, numBands - 1, band);
     const int l = juce::jlimit (0, numLayouts - 1, layout);
     const int m = juce::jlimit (0, numMatrixModes - 1, matrix);
-    return "Band " + juce::String (b) + (gain > 0.0f ? "Boost" : "Cut") + juce::String::fromUTF8 (u8" \u2022 Scale")
-           + juce::String (l) + juce::String::fromUTF8 (u8" \u2022 Matrix") + juce::String (m);
+    return "Band " + juce::String (b) + (gain > 0.0f ? "Boost" : "Cut") + juce::String::fromUTF8 (u8" \u2022 Scale") +
+        juce::String (l) + juce::String::fromUTF8 (u8" \u2022 Matrix") + juce::String (m);
 }
 
 juce::String LabelDisplay::helpText (int index)
@@ -221,8 +223,10 @@ void LabelDisplay::ObliqueLabelLook::drawLabel (juce::Graphics& g, juce::Label& 
     {
         // About 11 degrees, pivoting on the text's vertical centre.
         constexpr float shear = 0.2f;
-        g.addTransform (juce::AffineTransform::shear (-shear, 0.0f).translated (shear * (float) area.getCentreY(), 0.0f));
+        g.addTransform (
+            juce::AffineTransform::shear (-shear, 0.0f).translated (shear * (float) area.getCentreY(), 0.0f));
     }
     g.drawFittedText (label.getText(), area, label.getJustificationType(),
-                      juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight())), label.getMinimumHorizontalScale());
+                      juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight())),
+                      label.getMinimumHorizontalScale());
 }

@@ -59,8 +59,14 @@ void MComboBox::setSelectedItemIndex (int index)
     selectedIndex = index;
 }
 
-void MComboBox::addListener (Listener* l) { listeners.add (l); }
-void MComboBox::removeListener (Listener* l) { listeners.remove (l); }
+void MComboBox::addListener (Listener* l)
+{
+    listeners.add (l);
+}
+void MComboBox::removeListener (Listener* l)
+{
+    listeners.remove (l);
+}
 
 bool MComboBox::isListOpen() const
 {

@@ -4,7 +4,10 @@
 
 MComboBoxParameterAttachment::MComboBoxParameterAttachment (juce::RangedAudioParameter& p, MComboBox& b,
                                                             juce::UndoManager* undoManager)
-    : box (b), parameter (p), attachment (p, [this] (float v) { setValue (v); }, undoManager)
+    : box (b),
+      parameter (p),
+      attachment (
+          p, [this] (float v) { setValue (v); }, undoManager)
 {
 }
 

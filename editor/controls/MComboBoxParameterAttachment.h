@@ -11,7 +11,8 @@
 class MComboBoxParameterAttachment : private MComboBox::Listener
 {
 public:
-    MComboBoxParameterAttachment (juce::RangedAudioParameter& parameter, MComboBox& box, juce::UndoManager* undoManager);
+    MComboBoxParameterAttachment (juce::RangedAudioParameter& parameter, MComboBox& box,
+                                  juce::UndoManager* undoManager);
     ~MComboBoxParameterAttachment() override;
 
     // Shows the parameter's current value in the box.

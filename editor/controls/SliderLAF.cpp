@@ -12,7 +12,10 @@ namespace LAFs
 namespace
 {
 // "Round" in the drawing rules means halves away from zero.
-int roundHalfAway (double v) { return (int) std::lround (v); }
+int roundHalfAway (double v)
+{
+    return (int) std::lround (v);
+}
 
 // The value as the standard library prints a double by default: general
 // notation with at most six significant digits.
@@ -24,7 +27,10 @@ juce::String defaultFormat (double v)
 }
 } // namespace
 
-SliderLAF::SliderLAF (int k, int s) : kind (k), style (s), valueFont (juce::Font (17.0f))
+SliderLAF::SliderLAF (int k, int s)
+    : kind (k),
+      style (s),
+      valueFont (juce::Font (17.0f))
 {
     loadImages();
 }
@@ -55,7 +61,8 @@ void SliderLAF::loadImages()
         case 16:
             frameCount = 3;
             stepCount = 3;
-            frames = EmbeddedImages::cutFrames (strip (selector_graph_type_png, selector_graph_type_pngSize), frameCount);
+            frames =
+                EmbeddedImages::cutFrames (strip (selector_graph_type_png, selector_graph_type_pngSize), frameCount);
             break;
         case 18:
             frameCount = 157;
@@ -78,8 +85,7 @@ void SliderLAF::loadImages()
             frameCount = 113;
             frames = EmbeddedImages::cutFrames (strip (display_ref_pitch_png, display_ref_pitch_pngSize), frameCount);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -93,10 +99,14 @@ void SliderLAF::setSliderGeometry (float w, float h, float imageW, float imageH,
 {
     width = w;
     height = h;
-    if (imageW > 0.0f) imageWidth = imageW;
-    if (imageH > 0.0f) imageHeight = imageH;
-    if (cx > 0.0f) centreX = cx;
-    if (cy > 0.0f) centreY = cy;
+    if (imageW > 0.0f)
+        imageWidth = imageW;
+    if (imageH > 0.0f)
+        imageHeight = imageH;
+    if (cx > 0.0f)
+        centreX = cx;
+    if (cy > 0.0f)
+        centreY = cy;
     needsBinding = true;
 }
 
@@ -118,8 +128,10 @@ juce::Rectangle<float> SliderLAF::computeImageRect()
     if (imageWidth > 0.0f || imageHeight > 0.0f || centreX > 0.0f || centreY > 0.0f)
     {
         const float w = imageWidth, h = imageWidth * h0 / w0;
-        if (centreX == 0.0f) centreX = imageWidth * 0.5f / width;
-        if (centreY == 0.0f) centreY = imageHeight * 0.5f / h;
+        if (centreX == 0.0f)
+            centreX = imageWidth * 0.5f / width;
+        if (centreY == 0.0f)
+            centreY = imageHeight * 0.5f / h;
         return { centreX * width - w * 0.5f, centreY * h - h * 0.5f, w, h };
     }
     const float w = width, h = width * h0 / w0;
@@ -139,7 +151,8 @@ void SliderLAF::bind (juce::Slider& s)
 
     if (style == 1 || style == 2)
     {
-        s.onDragStart = [this] {
+        s.onDragStart = [this]
+        {
             if (slider != nullptr && kind != 0)
                 slider->setEnabled (false);
         };
@@ -194,7 +207,8 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int, int, float p
         bottomRect = { 0.0f, height * 0.5f, width, height * 0.5f };
         if (value != 0.0 && value != 1.0)
             return;
-        auto draw = [&g] (const juce::Image& img, juce::Rectangle<float> r) {
+        auto draw = [&g] (const juce::Image& img, juce::Rectangle<float> r)
+        {
             if (img.isValid())
                 g.drawImage (img, r, juce::RectanglePlacement::stretchToFit);
         };
@@ -244,9 +258,10 @@ void SliderLAF::mouseDown (const juce::MouseEvent& e)
 
     const auto mods = e.mods;
     slider->setVelocityModeParameters (0.05, 0, 0.1, true,
-                                       mods.isLeftButtonDown() ? juce::ModifierKeys::ctrlModifier
-                                                               : (mods.isRightButtonDown() ? juce::ModifierKeys::rightButtonModifier
-                                                                                           : juce::ModifierKeys::noModifiers));
+                                       mods.isLeftButtonDown()
+                                           ? juce::ModifierKeys::ctrlModifier
+                                           : (mods.isRightButtonDown() ? juce::ModifierKeys::rightButtonModifier
+                                                                       : juce::ModifierKeys::noModifiers));
 
     if (style == 2)
     {
@@ -358,8 +373,8 @@ void SliderLAF::timerCallback (int timerID)
     }
     else if (timerID == lingerTimer)
     {
-        const bool active = slider->isMouseOverOrDragging (true) || valueBox->isMouseOverOrDragging (true)
-                            || valueBox->isBeingEdited();
+        const bool active =
+            slider->isMouseOverOrDragging (true) || valueBox->isMouseOverOrDragging (true) || valueBox->isBeingEdited();
         if (! active)
         {
             stopTimer (lingerTimer);
@@ -388,7 +403,8 @@ juce::Label* SliderLAF::createSliderTextBox (juce::Slider& s)
     label->setColour (juce::Label::textColourId, juce::Colours::white);
     label->setColour (juce::Label::textWhenEditingColourId, juce::Colours::white);
     label->setColour (juce::Label::backgroundColourId,
-                      (kind == 18 || kind == 19) ? juce::Colours::transparentBlack : juce::Colours::black.withAlpha ((juce::uint8) 0x99));
+                      (kind == 18 || kind == 19) ? juce::Colours::transparentBlack
+                                                 : juce::Colours::black.withAlpha ((juce::uint8) 0x99));
     label->setColour (juce::Label::backgroundWhenEditingColourId, juce::Colours::black);
     label->setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
     valueBox = label;
@@ -421,7 +437,8 @@ juce::Slider::SliderLayout SliderLAF::getSliderLayout (juce::Slider& s)
     valueFont.setHorizontalScale (0.8f);
     const float d = (kind == 18 || kind == 19) ? (float) s.getHeight() / 2.5f
                                                : (float) s.getHeight() - parentWidth * 0.835f * 0.0135f;
-    layout.textBoxBounds = { (int) ((float) s.getWidth() * 0.5f) - boxWidth / 2, (int) d - fontHeight / 2, boxWidth, fontHeight };
+    layout.textBoxBounds = { (int) ((float) s.getWidth() * 0.5f) - boxWidth / 2, (int) d - fontHeight / 2, boxWidth,
+                             fontHeight };
     return layout;
 }
 

@@ -1,7 +1,9 @@
 #include "editor/controls/SliderLinker.h"
 
 SliderLinker::SliderLinker (juce::Component* ownerComponent, MSlider& a, MSlider& b)
-    : owner (ownerComponent), sliderA (&a), sliderB (&b)
+    : owner (ownerComponent),
+      sliderA (&a),
+      sliderB (&b)
 {
     b.addListener (this);
     a.addListener (this);

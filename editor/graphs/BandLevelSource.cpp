@@ -16,7 +16,7 @@ BandLevelSource makeBandLevelSource (PluginProcessor& processor, SpectrumAnalyse
     return [&processor, &analyser, band]() -> float
     {
         const float rate = (float) processor.currentSampleRate;
-        if (!(rate > 0.0f))
+        if (! (rate > 0.0f))
             return 0.0f;
 
         auto& sub = processor.subProcessors[0];

@@ -28,7 +28,8 @@ juce::Image bandStrip (int bandNumber)
 }
 } // namespace
 
-EQBarMeter::EQBarMeter (BandLevelSource levelSource, int bandNumber) : source (std::move (levelSource))
+EQBarMeter::EQBarMeter (BandLevelSource levelSource, int bandNumber)
+    : source (std::move (levelSource))
 {
     setOpaque (false);
     setInterceptsMouseClicks (false, false);

@@ -3,7 +3,9 @@
 #include "engine/PluginProcessor.h"
 
 EQ_IRGUI::EQ_IRGUI (PluginProcessor& p)
-    : juce::AudioProcessorEditor (p), processor (&p), graph ([this] { return latestResponse(); })
+    : juce::AudioProcessorEditor (p),
+      processor (&p),
+      graph ([this] { return latestResponse(); })
 {
     addAndMakeVisible (graph);
     graph.sampleRate = (float) preparedRate();
@@ -35,7 +37,7 @@ void EQ_IRGUI::measure()
     // Empty while the processor is unprepared or being prepared on another thread;
     // the graph then keeps what it showed.
     auto magnitudes = processor->measureResponse();
-    if (!magnitudes.empty())
+    if (! magnitudes.empty())
         latest = std::move (magnitudes);
 }
 

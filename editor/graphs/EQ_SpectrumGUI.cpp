@@ -3,7 +3,9 @@
 #include "engine/PluginProcessor.h"
 
 EQ_SpectrumGUI::EQ_SpectrumGUI (PluginProcessor& p)
-    : juce::AudioProcessorEditor (p), processor (&p), analyser (p, &p.analyserFifo)
+    : juce::AudioProcessorEditor (p),
+      processor (&p),
+      analyser (p, &p.analyserFifo)
 {
     setInterceptsMouseClicks (false, false);
 

@@ -1,6 +1,9 @@
 #include "editor/graphs/Graph.h"
 
-Graph::Graph (ResponseSource source) : responseSource (std::move (source)) {}
+Graph::Graph (ResponseSource source)
+    : responseSource (std::move (source))
+{
+}
 
 void Graph::mouseDown (const juce::MouseEvent& e)
 {

@@ -31,7 +31,7 @@ public:
     double warpExponent = 1.5;
     juce::Rectangle<int> plotArea;
     ResponseSource responseSource;
-    juce::Colour readoutColour{0xff04c5ed};
+    juce::Colour readoutColour { 0xff04c5ed };
     juce::Path curve;
     bool dragging = false;
     juce::Point<int> dragPosition;

@@ -20,7 +20,8 @@ float levelOfMagnitude (double magnitude) noexcept
 }
 } // namespace
 
-IRGraph::IRGraph (ResponseSource source) : Graph (std::move (source))
+IRGraph::IRGraph (ResponseSource source)
+    : Graph (std::move (source))
 {
     rangeMax.reset (rangeSteps);
     rangeMax.setCurrentAndTargetValue (3.0f);
@@ -45,7 +46,7 @@ void IRGraph::resized()
 {
     const int w = getWidth();
     const int h = getHeight();
-    plotArea = {(int) (0.07 * w), (int) (0.1 * h), (int) (0.85 * w), (int) (0.8 * h)};
+    plotArea = { (int) (0.07 * w), (int) (0.1 * h), (int) (0.85 * w), (int) (0.8 * h) };
     rebuildCurve();
 }
 
@@ -57,7 +58,7 @@ bool IRGraph::axisIsUsable() const noexcept
 
 float IRGraph::positionOfFrequency (double frequency) const noexcept
 {
-    if (!axisIsUsable() || !(frequency > 0.0))
+    if (! axisIsUsable() || ! (frequency > 0.0))
         return 0.0f;
     const double lo = logOf ((double) minFrequency, logBase);
     const double hi = logOf ((double) sampleRate / 2.0, logBase);
@@ -79,7 +80,7 @@ void IRGraph::rebuildCurve()
     rangeMax.skip (stepsPerRebuild);
 
     peakDb = 0.0f;
-    if (!responseSource || getWidth() == 0 || !axisIsUsable())
+    if (! responseSource || getWidth() == 0 || ! axisIsUsable())
         return;
 
     const auto m = responseSource();
@@ -118,7 +119,7 @@ std::array<float, 6> IRGraph::labelValues() const noexcept
 {
     const float lo = rangeMin.getCurrentValue();
     const float hi = rangeMax.getCurrentValue();
-    return {lo, lo / 3.0f, 2.0f * lo / 3.0f, 2.0f * hi / 3.0f, hi / 3.0f, hi};
+    return { lo, lo / 3.0f, 2.0f * lo / 3.0f, 2.0f * hi / 3.0f, hi / 3.0f, hi };
 }
 
 juce::StringArray IRGraph::levelLabelTexts() const
@@ -193,7 +194,7 @@ void IRGraph::paintOverChildren (juce::Graphics& g)
                     juce::Justification::centred, false);
     }
 
-    if (!hasCurve)
+    if (! hasCurve)
     {
         g.setColour (juce::Colours::white);
         g.setFont (EditorTypeface::font (14.0f));
@@ -203,7 +204,7 @@ void IRGraph::paintOverChildren (juce::Graphics& g)
 
 bool IRGraph::findReadoutPoint (juce::Point<float>& point) const
 {
-    if (!dragging || plotArea.isEmpty() || !(curve.getBounds().getWidth() > 0.0f))
+    if (! dragging || plotArea.isEmpty() || ! (curve.getBounds().getWidth() > 0.0f))
         return false;
     curve.getNearestPoint (dragPosition.toFloat(), point, {}, 0.6f);
     return true;
@@ -212,7 +213,7 @@ bool IRGraph::findReadoutPoint (juce::Point<float>& point) const
 juce::String IRGraph::currentReadoutText()
 {
     juce::Point<float> p;
-    if (!findReadoutPoint (p))
+    if (! findReadoutPoint (p))
         return {};
     return readoutText ((p.x - (float) plotArea.getX()) / (float) plotArea.getWidth(),
                         (p.y - (float) plotArea.getY()) / (float) plotArea.getHeight());

@@ -2,7 +2,9 @@
 
 #include "engine/PluginProcessor.h"
 
-SpectAnalyserComponent::SpectAnalyserComponent (PluginProcessor& p, AnalyserFifo* fifo) : processor (p), engine (fifo)
+SpectAnalyserComponent::SpectAnalyserComponent (PluginProcessor& p, AnalyserFifo* fifo)
+    : processor (p),
+      engine (fifo)
 {
     setOpaque (false);
     setInterceptsMouseClicks (false, false);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-SpectrumAnalyser::SpectrumAnalyser (AnalyserFifo* fifo) : source (fifo), incoming (1, AnalyserFifo::blockSize)
+SpectrumAnalyser::SpectrumAnalyser (AnalyserFifo* fifo)
+    : source (fifo),
+      incoming (1, AnalyserFifo::blockSize)
 {
     setOrder (minOrder);
 }
@@ -88,7 +90,7 @@ void SpectrumAnalyser::computeMagnitudes (float floorDb, float rate)
 
 int SpectrumAnalyser::binOf (float frequency, float rate) const noexcept
 {
-    if (!(rate > 0.0f) || !std::isfinite (frequency))
+    if (! (rate > 0.0f) || ! std::isfinite (frequency))
         return 0;
     const int n = getSize();
     const float position = (frequency / rate) * (float) n;
@@ -98,7 +100,7 @@ int SpectrumAnalyser::binOf (float frequency, float rate) const noexcept
 
 float SpectrumAnalyser::magnitudeAt (float frequency, float rate)
 {
-    if (!(rate > 0.0f))
+    if (! (rate > 0.0f))
         return displayFloorDb;
     sampleRate = rate;
     return levelOfBin (binOf (frequency, rate));
@@ -106,7 +108,7 @@ float SpectrumAnalyser::magnitudeAt (float frequency, float rate)
 
 float SpectrumAnalyser::levelOfBin (int bin) const noexcept
 {
-    if (!juce::isPositiveAndBelow (bin, getSize() / 2))
+    if (! juce::isPositiveAndBelow (bin, getSize() / 2))
         return displayFloorDb;
     return magnitudes[(size_t) bin];
 }

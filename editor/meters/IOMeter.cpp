@@ -14,10 +14,16 @@ constexpr int rmsSteps = 440, peakSteps = 220;
 constexpr float barFloorDb = -48.0f;
 } // namespace
 
-IOMeter::IOMeter (MeterLevelSource rms, MeterLevelSource peak) : rmsSource (std::move (rms)), peakSource (std::move (peak))
+IOMeter::IOMeter (MeterLevelSource rms, MeterLevelSource peak)
+    : rmsSource (std::move (rms)),
+      peakSource (std::move (peak))
 {
-    barFrames = EmbeddedImages::cutFrames (EmbeddedImages::load (TarvoloArt::meter_bar_png, TarvoloArt::meter_bar_pngSize), segments);
-    holdFrames = EmbeddedImages::cutFrames (EmbeddedImages::load (TarvoloArt::meter_hold_png, TarvoloArt::meter_hold_pngSize), segments);
+    barFrames =
+        EmbeddedImages::cutFrames (EmbeddedImages::load (TarvoloArt::meter_bar_png, TarvoloArt::meter_bar_pngSize),
+                                   segments);
+    holdFrames =
+        EmbeddedImages::cutFrames (EmbeddedImages::load (TarvoloArt::meter_hold_png, TarvoloArt::meter_hold_pngSize),
+                                   segments);
 
     for (auto* v : { &rmsBar, &rmsHold })
     {
@@ -78,10 +84,22 @@ void IOMeter::timerCallback (int timerID)
             repaint();
             break;
         }
-        case rmsBarHoldTimer: stopTimer (timerID); rmsBarFalling = true; break;
-        case peakBarHoldTimer: stopTimer (timerID); peakBarFalling = true; break;
-        case rmsHoldHoldTimer: stopTimer (timerID); rmsHoldFalling = true; break;
-        case peakHoldHoldTimer: stopTimer (timerID); peakHoldFalling = true; break;
+        case rmsBarHoldTimer:
+            stopTimer (timerID);
+            rmsBarFalling = true;
+            break;
+        case peakBarHoldTimer:
+            stopTimer (timerID);
+            peakBarFalling = true;
+            break;
+        case rmsHoldHoldTimer:
+            stopTimer (timerID);
+            rmsHoldFalling = true;
+            break;
+        case peakHoldHoldTimer:
+            stopTimer (timerID);
+            peakHoldFalling = true;
+            break;
         default: break;
     }
 }

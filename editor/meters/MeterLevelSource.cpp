@@ -20,8 +20,20 @@ MeterLevelSource make (PluginProcessor& processor, IOMeterProcessor::Slot left, 
 }
 } // namespace
 
-MeterLevelSource rmsIn (PluginProcessor& p) { return make (p, IOMeterProcessor::inputLeft, IOMeterProcessor::inputRight, false); }
-MeterLevelSource peakIn (PluginProcessor& p) { return make (p, IOMeterProcessor::inputLeft, IOMeterProcessor::inputRight, true); }
-MeterLevelSource rmsOut (PluginProcessor& p) { return make (p, IOMeterProcessor::outputLeft, IOMeterProcessor::outputRight, false); }
-MeterLevelSource peakOut (PluginProcessor& p) { return make (p, IOMeterProcessor::outputLeft, IOMeterProcessor::outputRight, true); }
+MeterLevelSource rmsIn (PluginProcessor& p)
+{
+    return make (p, IOMeterProcessor::inputLeft, IOMeterProcessor::inputRight, false);
+}
+MeterLevelSource peakIn (PluginProcessor& p)
+{
+    return make (p, IOMeterProcessor::inputLeft, IOMeterProcessor::inputRight, true);
+}
+MeterLevelSource rmsOut (PluginProcessor& p)
+{
+    return make (p, IOMeterProcessor::outputLeft, IOMeterProcessor::outputRight, false);
+}
+MeterLevelSource peakOut (PluginProcessor& p)
+{
+    return make (p, IOMeterProcessor::outputLeft, IOMeterProcessor::outputRight, true);
+}
 } // namespace MeterLevelSources

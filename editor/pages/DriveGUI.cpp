@@ -7,13 +7,16 @@
 
 #include "TarvoloArt.h"
 
-DriveGUI::DriveGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), processor (&p)
+DriveGUI::DriveGUI (PluginProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      processor (&p)
 {
     for (int k = 0; k < numStages; ++k)
     {
         // The LED reads its own fader, on this (the message) thread.
-        stages[(size_t) k] = std::make_unique<Stage> (
-            [this, k] { return (float) (stages[(size_t) k]->slider.getValue() / 100.0); }, driveBandIds[k]);
+        stages[(size_t) k] =
+            std::make_unique<Stage> ([this, k] { return (float) (stages[(size_t) k]->slider.getValue() / 100.0); },
+                                     driveBandIds[k]);
     }
     for (int k = 0; k < numStages; ++k)
         toggles[(size_t) k] = std::make_unique<Toggle> (driveBandActiveIds[k]);
@@ -22,11 +25,13 @@ DriveGUI::DriveGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), proces
     for (int k = 0; k < numStages; ++k)
         if (auto* param = state.getParameter (driveBandIds[k]))
             sliderAttachments[(size_t) k] =
-                std::make_unique<juce::SliderParameterAttachment> (*param, stages[(size_t) k]->slider, state.undoManager);
+                std::make_unique<juce::SliderParameterAttachment> (*param, stages[(size_t) k]->slider,
+                                                                   state.undoManager);
     for (int k = 0; k < numStages; ++k)
         if (state.getParameter (driveBandActiveIds[k]) != nullptr)
-            toggleAttachments[(size_t) k] = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-                state, driveBandActiveIds[k], toggles[(size_t) k]->toggle);
+            toggleAttachments[(size_t) k] =
+                std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, driveBandActiveIds[k],
+                                                                                        toggles[(size_t) k]->toggle);
 
     for (auto& stage : stages)
     {

@@ -46,14 +46,21 @@ public:
 private:
     struct Stage
     {
-        Stage (DriveLedSource source, const juce::String& id) : led (std::move (source)), slider (id) {}
+        Stage (DriveLedSource source, const juce::String& id)
+            : led (std::move (source)),
+              slider (id)
+        {
+        }
         ExtraComponent led;
         LAFs::SliderLAF look { 19, 0 };
         MSlider slider;
     };
     struct Toggle
     {
-        explicit Toggle (const juce::String& id) : toggle (id) {}
+        explicit Toggle (const juce::String& id)
+            : toggle (id)
+        {
+        }
         LAFs::ButtonLAF look { 32, false };
         MToggleButton toggle;
     };

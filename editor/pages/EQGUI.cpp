@@ -13,15 +13,21 @@ namespace
 juce::Rectangle<int> scaledBox (PanelGeometry::Box b, float width, float height)
 {
     const float sx = width / PanelGeometry::pageWidth, sy = height / PanelGeometry::pageHeight;
-    return {(int) (b.x * sx), (int) (b.y * sy), (int) (b.w * sx), (int) (b.h * sy)};
+    return { (int) (b.x * sx), (int) (b.y * sy), (int) (b.w * sx), (int) (b.h * sy) };
 }
 
 constexpr int numGraphTypes = 3;
 } // namespace
 
 EQGUI::EQGUI (PluginProcessor& p)
-    : juce::AudioProcessorEditor (p), processor (&p), bandSliders (p), responsePanel (p), spectrumPanel (p),
-      qMinReadOut (p, 0), qMaxReadOut (p, 0), currentQReadOut (p, 0)
+    : juce::AudioProcessorEditor (p),
+      processor (&p),
+      bandSliders (p),
+      responsePanel (p),
+      spectrumPanel (p),
+      qMinReadOut (p, 0),
+      qMaxReadOut (p, 0),
+      currentQReadOut (p, 0)
 {
     addAndMakeVisible (responsePanel);
     addAndMakeVisible (spectrumPanel);
@@ -45,7 +51,7 @@ EQGUI::EQGUI (PluginProcessor& p)
 
     updateView();
 
-    for (auto* readOut : {&qMinReadOut, &qMaxReadOut, &currentQReadOut})
+    for (auto* readOut : { &qMinReadOut, &qMaxReadOut, &currentQReadOut })
     {
         addAndMakeVisible (*readOut);
         // Display only: clicks go to whatever lies beneath.
@@ -61,8 +67,8 @@ EQGUI::EQGUI (PluginProcessor& p)
     bandSliders.getLinkMinSlider().addListener (this);
     bandSliders.getLinkMaxSlider().addListener (this);
 
-    for (auto [hotspot, look] : {std::pair<juce::TextButton*, LAFs::ButtonLAF*>{&qMinHotspot, &qMinHotspotLook},
-                                 std::pair<juce::TextButton*, LAFs::ButtonLAF*>{&qMaxHotspot, &qMaxHotspotLook}})
+    for (auto [hotspot, look] : { std::pair<juce::TextButton*, LAFs::ButtonLAF*> { &qMinHotspot, &qMinHotspotLook },
+                                  std::pair<juce::TextButton*, LAFs::ButtonLAF*> { &qMaxHotspot, &qMaxHotspotLook } })
     {
         hotspot->setLookAndFeel (look);
         addAndMakeVisible (*hotspot);

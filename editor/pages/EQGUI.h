@@ -68,11 +68,11 @@ public:
     EQ_SldrGUI bandSliders;
     EQ_IRGUI responsePanel;
     EQ_SpectrumGUI spectrumPanel;
-    LAFs::SliderLAF selectorLook{16, 2};
-    MSlider graphTypeSelector{cv_t596_graphType_sldr};
-    LAFs::ButtonLAF qMinHotspotLook{0, false};
+    LAFs::SliderLAF selectorLook { 16, 2 };
+    MSlider graphTypeSelector { cv_t596_graphType_sldr };
+    LAFs::ButtonLAF qMinHotspotLook { 0, false };
     juce::TextButton qMinHotspot;
-    LAFs::ButtonLAF qMaxHotspotLook{0, false};
+    LAFs::ButtonLAF qMaxHotspotLook { 0, false };
     juce::TextButton qMaxHotspot;
     LabelDisplay qMinReadOut, qMaxReadOut, currentQReadOut;
 

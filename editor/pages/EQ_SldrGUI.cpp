@@ -16,18 +16,23 @@ namespace
 juce::Rectangle<int> scaledBox (PanelGeometry::Box b, float width, float height)
 {
     const float sx = width / PanelGeometry::pageWidth, sy = height / PanelGeometry::pageHeight;
-    return {(int) (b.x * sx), (int) (b.y * sy), (int) (b.w * sx), (int) (b.h * sy)};
+    return { (int) (b.x * sx), (int) (b.y * sy), (int) (b.w * sx), (int) (b.h * sy) };
 }
 } // namespace
 
 EQ_SldrGUI::Band::Band (int i)
-    : gain (18, 0, eqGainIds[i]), link (33, linkEqIds[i]), active (32, bandActiveIds[i]), qMin (20, 3, minQIds[i]),
+    : gain (18, 0, eqGainIds[i]),
+      link (33, linkEqIds[i]),
+      active (32, bandActiveIds[i]),
+      qMin (20, 3, minQIds[i]),
       qMax (20, 3, maxQIds[i])
 {
 }
 
 EQ_SldrGUI::EQ_SldrGUI (PluginProcessor& p)
-    : juce::AudioProcessorEditor (p), processor (&p), bands (makeBands (std::make_index_sequence<numBands>()))
+    : juce::AudioProcessorEditor (p),
+      processor (&p),
+      bands (makeBands (std::make_index_sequence<numBands>()))
 {
     auto& state = processor->getValueTreeState();
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
@@ -194,7 +199,7 @@ void EQ_SldrGUI::sliderValueChanged (juce::Slider* moved)
     {
         for (int i = 0; i < linkToggles.size(); ++i)
         {
-            if (!linkToggles[i]->getToggleState())
+            if (! linkToggles[i]->getToggleState())
                 continue;
             qMinSliders[i]->setValue (masterMin->getValue(), juce::sendNotification);
             qMaxSliders[i]->setValue (masterMax->getValue(), juce::sendNotification);
@@ -204,7 +209,7 @@ void EQ_SldrGUI::sliderValueChanged (juce::Slider* moved)
     for (int i = 0; i < linkToggles.size(); ++i)
     {
         if ((moved == qMinSliders[i] || moved == qMaxSliders[i]) && linkToggles[i]->getToggleState() &&
-            !isInsideLinkWindow())
+            ! isInsideLinkWindow())
             unlinkBand (i);
     }
 }
@@ -236,7 +241,7 @@ void EQ_SldrGUI::buttonClicked (juce::Button* button)
 
     startLinkWindow();
     const int band = bandOfLinkId (button->getName());
-    if (!juce::isPositiveAndBelow (band, qMinSliders.size()) || !juce::isPositiveAndBelow (band, qMaxSliders.size()))
+    if (! juce::isPositiveAndBelow (band, qMinSliders.size()) || ! juce::isPositiveAndBelow (band, qMaxSliders.size()))
         return;
     auto* qMin = qMinSliders[band];
     auto* qMax = qMaxSliders[band];
@@ -293,7 +298,7 @@ void EQ_SldrGUI::timerCallback (int timerID)
 void EQ_SldrGUI::mouseDown (const juce::MouseEvent& e)
 {
     const auto mods = juce::ModifierKeys::getCurrentModifiers();
-    if (!(mods.isLeftButtonDown() && mods.isAltDown()))
+    if (! (mods.isLeftButtonDown() && mods.isAltDown()))
         return;
     for (int i = 0; i < qMinSliders.size(); ++i)
         if (e.eventComponent == qMinSliders[i])
@@ -333,10 +338,10 @@ juce::StringArray EQ_SldrGUI::getFrequencyCaptions() const
     juce::StringArray captions;
     const auto& store = processor->subProcessors[0].bandFrequencyTables;
     const int set = (int) processor->subProcessors[0].params.scale.load();
-    if (!juce::isPositiveAndBelow (set, store.size()))
+    if (! juce::isPositiveAndBelow (set, store.size()))
         return captions;
 
-    std::array<float, bandsPerSet> centres{};
+    std::array<float, bandsPerSet> centres {};
     store.readEntry (set, centres);
     for (auto hz : centres)
         captions.add (juce::String ((int) hz));

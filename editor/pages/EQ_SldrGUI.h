@@ -92,7 +92,11 @@ public:
 private:
     struct LookedSlider
     {
-        LookedSlider (int kind, int style, const juce::String& id) : look (kind, style), slider (id) {}
+        LookedSlider (int kind, int style, const juce::String& id)
+            : look (kind, style),
+              slider (id)
+        {
+        }
         ~LookedSlider() { slider.setLookAndFeel (nullptr); }
         LAFs::SliderLAF look;
         MSlider slider;
@@ -100,7 +104,11 @@ private:
 
     struct LookedToggle
     {
-        LookedToggle (int kind, const juce::String& id) : look (kind, false), button (id) {}
+        LookedToggle (int kind, const juce::String& id)
+            : look (kind, false),
+              button (id)
+        {
+        }
         ~LookedToggle() { button.setLookAndFeel (nullptr); }
         LAFs::ButtonLAF look;
         MToggleButton button;
@@ -116,9 +124,10 @@ private:
         LookedSlider qMax;
     };
 
-    template <size_t... I> static std::array<Band, sizeof...(I)> makeBands (std::index_sequence<I...>)
+    template <size_t... I>
+    static std::array<Band, sizeof...(I)> makeBands (std::index_sequence<I...>)
     {
-        return {{Band ((int) I)...}};
+        return { { Band ((int) I)... } };
     }
 
     void setUpSlider (LookedSlider&);
@@ -134,10 +143,10 @@ private:
     juce::Array<MSlider*> qMinSliders, qMaxSliders, gainSliders;
     juce::Array<MToggleButton*> linkToggles;
 
-    LookedSlider linkMin{20, 3, {}};
-    LAFs::ButtonLAF linkHotspotLook{0, false};
+    LookedSlider linkMin { 20, 3, {} };
+    LAFs::ButtonLAF linkHotspotLook { 0, false };
     juce::TextButton linkHotspot;
-    LookedSlider linkMax{20, 3, {}};
+    LookedSlider linkMax { 20, 3, {} };
 
     // Declared last: destroyed before the controls they are attached to.
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;

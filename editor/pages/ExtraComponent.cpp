@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-ExtraComponent::ExtraComponent (DriveLedSource s) : source (std::move (s))
+ExtraComponent::ExtraComponent (DriveLedSource s)
+    : source (std::move (s))
 {
     setOpaque (false);
     setInterceptsMouseClicks (false, true);

@@ -9,7 +9,10 @@
 class BandFilter
 {
 public:
-    explicit BandFilter (int bandNumber) noexcept : band (bandNumber) {}
+    explicit BandFilter (int bandNumber) noexcept
+        : band (bandNumber)
+    {
+    }
 
     void prepare (double newSampleRate, int maximumBlockSize, int numChannels) noexcept;
 

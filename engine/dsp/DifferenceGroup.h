@@ -26,7 +26,13 @@ public:
     const float defaultCutoff = 15.0f;
 
 private:
-    enum { A, B, C, D };
+    enum
+    {
+        A,
+        B,
+        C,
+        D
+    };
     std::array<std::unique_ptr<T_283>, 4> saturators;
     juce::AudioBuffer<double> hotPath, coolPath;
 };

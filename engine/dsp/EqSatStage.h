@@ -12,7 +12,12 @@
 class EqSatStage
 {
 public:
-    explicit EqSatStage (stk::SampleRateContext& context) : curve (context), pair (context), group (context) {}
+    explicit EqSatStage (stk::SampleRateContext& context)
+        : curve (context),
+          pair (context),
+          group (context)
+    {
+    }
 
     void prepare (const juce::dsp::ProcessSpec& spec, float voicingMinimum) noexcept;
 

@@ -9,7 +9,10 @@
 class OnePoleLP : public stk::DSPClient
 {
 public:
-    explicit OnePoleLP (stk::SampleRateContext& context) noexcept : sampleRateContext (&context) {}
+    explicit OnePoleLP (stk::SampleRateContext& context) noexcept
+        : sampleRateContext (&context)
+    {
+    }
 
     // a = exp (-2 pi fc / rate), with the context's current rate.
     void setCutoff (double hz) noexcept

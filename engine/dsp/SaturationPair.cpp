@@ -1,7 +1,8 @@
 #include "engine/dsp/SaturationPair.h"
 
 SaturationPair::SaturationPair (stk::SampleRateContext& context)
-    : first (makeSaturator (context)), second (makeSaturator (context))
+    : first (makeSaturator (context)),
+      second (makeSaturator (context))
 {
 }
 

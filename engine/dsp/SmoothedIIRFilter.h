@@ -9,7 +9,14 @@
 class SmoothedIIRFilter
 {
 public:
-    enum Index { b0, b1, b2, a1, a2 };
+    enum Index
+    {
+        b0,
+        b1,
+        b2,
+        a1,
+        a2
+    };
 
     void prepare (double sampleRate) noexcept
     {
@@ -32,9 +39,9 @@ public:
     // while gliding) and an empty state.
     bool isExactIdentity() const noexcept
     {
-        return s1 == 0.0 && s2 == 0.0 && isUnity (targets)
-               && coefficients[b0].current == 1.0 && coefficients[b1].current == coefficients[a1].current
-               && coefficients[b2].current == coefficients[a2].current;
+        return s1 == 0.0 && s2 == 0.0 && isUnity (targets) && coefficients[b0].current == 1.0 &&
+            coefficients[b1].current == coefficients[a1].current &&
+            coefficients[b2].current == coefficients[a2].current;
     }
 
     // Advances the glide as processing n samples would, without touching audio.

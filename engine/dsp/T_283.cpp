@@ -16,7 +16,8 @@ std::unique_ptr<T_283> makeSaturator (stk::SampleRateContext& context)
 }
 
 T_283::T_283 (stk::SampleRateContext& context) noexcept
-    : sampleRateContext (context), dcRemovers { OnePoleLP (context), OnePoleLP (context) }
+    : sampleRateContext (context),
+      dcRemovers { OnePoleLP (context), OnePoleLP (context) }
 {
     // Starting the DC estimate at the curve's resting output means silence in
     // gives silence out from the first sample, without a settling step.

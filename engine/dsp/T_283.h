@@ -22,7 +22,11 @@ public:
     explicit T_283 (stk::SampleRateContext& context) noexcept;
     virtual ~T_283() = default;
 
-    enum Mode { cubic = 0, sine = 1 };
+    enum Mode
+    {
+        cubic = 0,
+        sine = 1
+    };
 
     void setAmount (float x) noexcept;
     float getAmount() const noexcept { return amount.load (std::memory_order_relaxed); }

@@ -3,7 +3,8 @@
 #include "engine/dsp/BlockGain.h"
 
 VoicingCurve::VoicingCurve (stk::SampleRateContext& context)
-    : sineSaturator (makeSaturator (context)), cubicSaturator (makeSaturator (context))
+    : sineSaturator (makeSaturator (context)),
+      cubicSaturator (makeSaturator (context))
 {
     juce::ignoreUnused (maximum);
 }

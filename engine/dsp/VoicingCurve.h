@@ -12,7 +12,11 @@
 class VoicingCurve
 {
 public:
-    enum Mode { eqSaturation = 0, voicing = 1 };
+    enum Mode
+    {
+        eqSaturation = 0,
+        voicing = 1
+    };
 
     explicit VoicingCurve (stk::SampleRateContext& context);
 

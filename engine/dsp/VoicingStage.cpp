@@ -34,8 +34,7 @@ void VoicingStage::process (double* const* channels, int numChannels, int numSam
     if (! clear)
     {
         // The two trims after the pair combine into one multiplication.
-        const double back = blockgain::decibelsToGain (18.0 - (double) level)
-                            * blockgain::decibelsToGain (getTrimDb());
+        const double back = blockgain::decibelsToGain (18.0 - (double) level) * blockgain::decibelsToGain (getTrimDb());
         blockgain::multiply (channels, numChannels, numSamples, back);
     }
 }

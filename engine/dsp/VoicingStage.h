@@ -9,7 +9,11 @@
 class VoicingStage
 {
 public:
-    explicit VoicingStage (stk::SampleRateContext& context) : curve (context), pair (context) {}
+    explicit VoicingStage (stk::SampleRateContext& context)
+        : curve (context),
+          pair (context)
+    {
+    }
 
     void prepare (const juce::dsp::ProcessSpec& spec, float voicingMinimum) noexcept;
     void setCurveValue (float x) noexcept { curve.setValue (x); }

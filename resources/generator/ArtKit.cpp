@@ -14,7 +14,10 @@ std::map<juce::String, juce::Typeface::Ptr>& typefaces()
     return faces;
 }
 
-inline juce::uint8 clampByte (float v) { return (juce::uint8) juce::jlimit (0, 255, (int) std::lround (v)); }
+inline juce::uint8 clampByte (float v)
+{
+    return (juce::uint8) juce::jlimit (0, 255, (int) std::lround (v));
+}
 
 // Adds d (in 0..255 units) to a premultiplied pixel, keeping its alpha.
 inline void addToPixel (juce::uint8* p, float d)
@@ -75,7 +78,8 @@ void brush (juce::Image& image, juce::Rectangle<int> area, float strength, juce:
         for (int x = 0; x < w; ++x)
         {
             const int i = x + pad;
-            const float streak = (prefix[(size_t) (i + pad / 2)] - prefix[(size_t) (i - pad / 2)]) / std::sqrt ((float) pad);
+            const float streak =
+                (prefix[(size_t) (i + pad / 2)] - prefix[(size_t) (i - pad / 2)]) / std::sqrt ((float) pad);
             const float fine = (raw[(size_t) i]) * 0.35f;
             addToPixel (bd.getPixelPointer (area.getX() + x, y), strength * (rowTone + streak * 0.8f + fine));
         }
@@ -115,7 +119,8 @@ void brushCircular (juce::Image& image, juce::Point<float> centre, float radius,
 
 void fillVertical (juce::Graphics& g, const juce::Path& p, Rect area, juce::Colour top, juce::Colour bottom)
 {
-    g.setGradientFill (juce::ColourGradient (top, area.getX(), area.getY(), bottom, area.getX(), area.getBottom(), false));
+    g.setGradientFill (
+        juce::ColourGradient (top, area.getX(), area.getY(), bottom, area.getX(), area.getBottom(), false));
     g.fillPath (p);
 }
 
@@ -182,7 +187,8 @@ void recess (juce::Graphics& g, Rect r, float corner, juce::Colour fill)
     g.setColour (juce::Colours::white.withAlpha (0.28f));
     g.drawRoundedRectangle (r.translated (0.0f, 1.5f).reduced (0.5f), corner, 1.2f);
     fillVertical (g, p, r, fill.darker (0.35f), fill.brighter (0.08f));
-    innerShadow (g, p, juce::Colours::black.withAlpha (0.85f), juce::jmax (3.0f, r.getHeight() * 0.18f), { 0.0f, 2.0f });
+    innerShadow (g, p, juce::Colours::black.withAlpha (0.85f), juce::jmax (3.0f, r.getHeight() * 0.18f),
+                 { 0.0f, 2.0f });
     g.setColour (juce::Colours::black.withAlpha (0.7f));
     g.drawRoundedRectangle (r.reduced (0.5f), corner, 1.0f);
 }
@@ -205,7 +211,8 @@ void glowText (juce::Graphics& g, const juce::String& text, Rect r, const juce::
     {
         const float d = juce::jmax (1.0f, f.getHeight() * 0.06f);
         g.setColour (colour.withMultipliedAlpha (glowAlpha * 0.25f));
-        for (auto off : { juce::Point<float> (-d, 0), { d, 0 }, { 0, -d }, { 0, d }, { -d, -d }, { d, d }, { -d, d }, { d, -d } })
+        for (auto off :
+             { juce::Point<float> (-d, 0), { d, 0 }, { 0, -d }, { 0, d }, { -d, -d }, { d, d }, { -d, d }, { d, -d } })
             g.drawText (text, r.translated (off.x, off.y), j, false);
     }
     g.setColour (colour);

@@ -48,5 +48,8 @@ juce::Image filmstrip (int frameWidth, int frameHeight, int numFrames,
 // Writes the image as PNG; returns false on failure.
 bool writePng (const juce::Image& image, const juce::File& file);
 
-inline juce::Colour mix (juce::Colour a, juce::Colour b, float t) { return a.interpolatedWith (b, juce::jlimit (0.0f, 1.0f, t)); }
+inline juce::Colour mix (juce::Colour a, juce::Colour b, float t)
+{
+    return a.interpolatedWith (b, juce::jlimit (0.0f, 1.0f, t));
+}
 } // namespace art

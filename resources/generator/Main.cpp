@@ -4,8 +4,8 @@
 //
 // Usage: tarvolo_artgen <output folder> <folder holding Inter-*.otf>
 
-#include "Artwork.h"
 #include "ArtKit.h"
+#include "Artwork.h"
 
 #include <juce_events/juce_events.h>
 

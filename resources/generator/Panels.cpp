@@ -1,8 +1,8 @@
 // Panel artwork: the main panel background, the page frames and overlays, the
 // read-out strip and the logo.
 
-#include "Artwork.h"
 #include "ArtKit.h"
+#include "Artwork.h"
 
 #include "editor/PanelGeometry.h"
 
@@ -17,8 +17,14 @@ constexpr float s2 = pg::artScale;
 const juce::Colour caption (0xff16171a);
 const juce::Colour printWhite (0xffe9edf2);
 
-Rect px (pg::Box b) { return { b.x * s2, b.y * s2, b.w * s2, b.h * s2 }; }
-Rect toRect (pg::Box b) { return { b.x, b.y, b.w, b.h }; }
+Rect px (pg::Box b)
+{
+    return { b.x * s2, b.y * s2, b.w * s2, b.h * s2 };
+}
+Rect toRect (pg::Box b)
+{
+    return { b.x, b.y, b.w, b.h };
+}
 
 void screw (juce::Graphics& g, juce::Point<float> c, float angle)
 {
@@ -48,9 +54,11 @@ void key (juce::Graphics& g, juce::Image& img, Rect frame, const juce::String& t
     fillVertical (g, p, body, juce::Colour (0xffc9ccd1), juce::Colour (0xff8e9298));
     brush (img, body.toNearestInt().reduced (2), 16.0f, seed, 36);
     bevel (g, body, 13.0f, 4.0f, 0.75f, 0.5f);
-    engravedText (g, text, toRect (pg::keyCaption).translated (frame.getX(), frame.getY()), font ("Bold", 27.0f, 0.12f), caption);
+    engravedText (g, text, toRect (pg::keyCaption).translated (frame.getX(), frame.getY()), font ("Bold", 27.0f, 0.12f),
+                  caption);
     if (ledSlot)
-        recess (g, toRect (pg::keyLedSlot).translated (frame.getX(), frame.getY()).expanded (4.0f), 11.0f, juce::Colour (0xff111214));
+        recess (g, toRect (pg::keyLedSlot).translated (frame.getX(), frame.getY()).expanded (4.0f), 11.0f,
+                juce::Colour (0xff111214));
 }
 
 void displaySlot (juce::Graphics& g, Rect r)
@@ -84,27 +92,31 @@ juce::Image panelBackground()
     auto img = makeImage (W, H);
     {
         juce::Graphics g (img);
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xffaeb2b8), 0, 0, juce::Colour (0xff777b81), 0, (float) H, false));
+        g.setGradientFill (
+            juce::ColourGradient (juce::Colour (0xffaeb2b8), 0, 0, juce::Colour (0xff777b81), 0, (float) H, false));
         g.fillAll();
     }
     brush (img, img.getBounds(), 22.0f, 1, 60);
     juce::Graphics g (img);
 
     // soft light from above, darker corners
-    juce::ColourGradient vignette (juce::Colours::transparentBlack, W * 0.5f, H * 0.35f, juce::Colours::black.withAlpha (0.35f), 0.0f, (float) H, true);
+    juce::ColourGradient vignette (juce::Colours::transparentBlack, W * 0.5f, H * 0.35f,
+                                   juce::Colours::black.withAlpha (0.35f), 0.0f, (float) H, true);
     g.setGradientFill (vignette);
     g.fillAll();
 
     // top bar of dark anodised aluminium
     auto bar = Rect (0.0f, 0.0f, (float) W, 50.0f);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff34373c), 0, 0, juce::Colour (0xff1d1f22), 0, bar.getBottom(), false));
+    g.setGradientFill (
+        juce::ColourGradient (juce::Colour (0xff34373c), 0, 0, juce::Colour (0xff1d1f22), 0, bar.getBottom(), false));
     g.fillRect (bar);
     g.setColour (juce::Colours::black.withAlpha (0.7f));
     g.fillRect (0.0f, bar.getBottom(), (float) W, 2.0f);
     g.setColour (juce::Colours::white.withAlpha (0.35f));
     g.fillRect (0.0f, bar.getBottom() + 2.0f, (float) W, 1.0f);
     brush (img, bar.toNearestInt(), 7.0f, 2, 60);
-    for (auto b : { pg::bypassSwitch, pg::polaritySwitch, pg::abToggle, pg::copyButton, pg::helpSwitch, pg::menuButton })
+    for (auto b :
+         { pg::bypassSwitch, pg::polaritySwitch, pg::abToggle, pg::copyButton, pg::helpSwitch, pg::menuButton })
         recess (g, px (b).reduced (2.0f, 1.0f), 7.0f, juce::Colour (0xff131416));
     recess (g, px (pg::refNote).expanded (2.0f), 7.0f, juce::Colour (0xff0b0c0e));
 
@@ -145,9 +157,11 @@ juce::Image panelBackground()
         g.setColour (juce::Colour (0xff55595f));
         g.fillPath (well);
         innerShadow (g, well, juce::Colours::black.withAlpha (0.8f), 10.0f, { 0.0f, 4.0f });
-        engravedText (g, captions[i], Rect (r.getX() - 20.0f, r.getY() - 38.0f, r.getWidth() + 40.0f, 28.0f), font ("Bold", 23.0f, 0.14f), caption);
+        engravedText (g, captions[i], Rect (r.getX() - 20.0f, r.getY() - 38.0f, r.getWidth() + 40.0f, 28.0f),
+                      font ("Bold", 23.0f, 0.14f), caption);
     }
-    auto groupRect = [] (int first) {
+    auto groupRect = [] (int first)
+    {
         auto a = px (pg::mainKnob (first)), b = px (pg::mainKnob (first + 1));
         return Rect::leftTopRightBottom (a.getX() - 18.0f, a.getY() - 62.0f, b.getRight() + 18.0f, a.getY() + 186.0f);
     };
@@ -158,7 +172,8 @@ juce::Image panelBackground()
     {
         auto left = Rect (22.0f, 830.0f, 196.0f, 130.0f);
         engravedText (g, "T596", left.withHeight (70.0f), font ("ExtraBold", 64.0f, 0.02f), juce::Colour (0xff1f2024));
-        engravedText (g, "TARVOLO", left.withTrimmedTop (70.0f).withHeight (30.0f), font ("SemiBold", 22.0f, 0.5f), juce::Colour (0xff2a2c30));
+        engravedText (g, "TARVOLO", left.withTrimmedTop (70.0f).withHeight (30.0f), font ("SemiBold", 22.0f, 0.5f),
+                      juce::Colour (0xff2a2c30));
         g.setColour (juce::Colour (0xffb23a2a));
         g.fillRoundedRectangle (left.getX() + 40.0f, left.getY() + 108.0f, 116.0f, 4.0f, 2.0f);
 
@@ -167,13 +182,16 @@ juce::Image panelBackground()
         juce::Path mark;
         mark.addCentredArc (c.x, c.y, 26.0f, 26.0f, 0.0f, 0.65f, 2.0f * juce::MathConstants<float>::pi - 0.65f, true);
         g.setColour (juce::Colours::white.withAlpha (0.4f));
-        g.strokePath (mark, juce::PathStrokeType (7.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded), juce::AffineTransform::translation (0.0f, 1.5f));
+        g.strokePath (mark, juce::PathStrokeType (7.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
+                      juce::AffineTransform::translation (0.0f, 1.5f));
         g.setColour (juce::Colour (0xff1f2024));
         g.strokePath (mark, juce::PathStrokeType (7.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         g.setColour (juce::Colour (0xffb23a2a));
         g.fillEllipse (c.x + 10.0f, c.y - 22.0f, 9.0f, 9.0f);
-        engravedText (g, "CORVANE", right.withTrimmedTop (70.0f).withHeight (30.0f), font ("Bold", 24.0f, 0.45f), juce::Colour (0xff1f2024));
-        engravedText (g, "AUDIO ENGINEERING", right.withTrimmedTop (100.0f).withHeight (20.0f), font ("Medium", 13.0f, 0.4f), juce::Colour (0xff2a2c30));
+        engravedText (g, "CORVANE", right.withTrimmedTop (70.0f).withHeight (30.0f), font ("Bold", 24.0f, 0.45f),
+                      juce::Colour (0xff1f2024));
+        engravedText (g, "AUDIO ENGINEERING", right.withTrimmedTop (100.0f).withHeight (20.0f),
+                      font ("Medium", 13.0f, 0.4f), juce::Colour (0xff2a2c30));
     }
 
     screw (g, { 16.0f, 70.0f }, 0.3f);
@@ -197,7 +215,8 @@ juce::Image pageFrame (bool lit)
     auto inner = all.reduced (7.0f);
     juce::Path glass;
     glass.addRoundedRectangle (inner, 8.0f);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff15171a), 0, inner.getY(), juce::Colour (0xff07080a), 0, inner.getBottom(), false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff15171a), 0, inner.getY(), juce::Colour (0xff07080a), 0,
+                                             inner.getBottom(), false));
     g.fillPath (glass);
     // a faint grid, the way measuring screens are etched
     {
@@ -215,7 +234,8 @@ juce::Image pageFrame (bool lit)
             {
                 const float x0 = leftSide ? inner.getX() : inner.getRight();
                 const float x1 = leftSide ? inner.getX() + 120.0f : inner.getRight() - 120.0f;
-                juce::ColourGradient grad (glowColour.withAlpha (0.28f), x0, inner.getCentreY(), glowColour.withAlpha (0.0f), x1, inner.getCentreY(), false);
+                juce::ColourGradient grad (glowColour.withAlpha (0.28f), x0, inner.getCentreY(),
+                                           glowColour.withAlpha (0.0f), x1, inner.getCentreY(), false);
                 g.setGradientFill (grad);
                 g.fillRect (leftSide ? inner.withWidth (120.0f) : inner.withTrimmedLeft (inner.getWidth() - 120.0f));
                 g.setColour (glowColour.withAlpha (0.7f));
@@ -223,7 +243,8 @@ juce::Image pageFrame (bool lit)
             }
         }
         // reflection across the upper part of the glass
-        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.05f), 0, inner.getY(), juce::Colours::transparentWhite, 0, inner.getY() + 180.0f, false));
+        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.05f), 0, inner.getY(),
+                                                 juce::Colours::transparentWhite, 0, inner.getY() + 180.0f, false));
         g.fillRect (inner.withHeight (180.0f));
     }
     innerShadow (g, glass, juce::Colours::black, 14.0f, { 0.0f, 5.0f });
@@ -234,8 +255,9 @@ juce::Image pageFrame (bool lit)
 
 namespace
 {
-void print (juce::Graphics& g, const juce::String& text, Rect r, float height, juce::Justification j = juce::Justification::centred,
-            float alpha = 0.85f, const juce::String& weight = "SemiBold")
+void print (juce::Graphics& g, const juce::String& text, Rect r, float height,
+            juce::Justification j = juce::Justification::centred, float alpha = 0.85f,
+            const juce::String& weight = "SemiBold")
 {
     g.setFont (font (weight, height, 0.05f));
     g.setColour (printWhite.withAlpha (alpha));
@@ -258,7 +280,8 @@ void meterScale (juce::Graphics& g, pg::Box meter, bool labelsOnRight)
         const float x = labelsOnRight ? m.getRight() + 8.0f : m.getX() - 38.0f;
         g.setColour (printWhite.withAlpha (0.45f));
         g.fillRect (labelsOnRight ? m.getRight() + 1.0f : m.getX() - 4.0f, y - 0.6f, 3.0f, 1.2f);
-        print (g, labels[k], Rect (x, y - 8.0f, 30.0f, 16.0f), 13.0f, labelsOnRight ? juce::Justification::centredLeft : juce::Justification::centredRight, 0.6f);
+        print (g, labels[k], Rect (x, y - 8.0f, 30.0f, 16.0f), 13.0f,
+               labelsOnRight ? juce::Justification::centredLeft : juce::Justification::centredRight, 0.6f);
     }
     // No caption above the meter: the Q read-outs and the link masters sit there.
 }
@@ -269,7 +292,8 @@ void faderScale (juce::Graphics& g, Rect fader, float left, const juce::StringAr
     for (int k = 0; k < labels.size(); ++k)
     {
         const float y = yBottom + (yTop - yBottom) * (float) k / (float) (labels.size() - 1);
-        print (g, labels[k], Rect (left, fader.getY() + y - 8.0f, 36.0f, 16.0f), 13.0f, juce::Justification::centredRight, 0.7f);
+        print (g, labels[k], Rect (left, fader.getY() + y - 8.0f, 36.0f, 16.0f), 13.0f,
+               juce::Justification::centredRight, 0.7f);
     }
 }
 } // namespace
@@ -287,15 +311,18 @@ juce::Image eqScaleOverlay()
     const juce::StringArray gains { "-14", "-7", "0", "+7", "+14" };
     faderScale (g, Rect (0, stripTop, 0, 349), first.getX() - 34.0f, gains, 36.0f, 313.0f);
     faderScale (g, Rect (0, stripTop, 0, 349), last.getRight() - 2.0f, gains, 36.0f, 313.0f);
-    print (g, "dB", Rect (first.getX() - 38.0f, stripTop + 6.0f, 36.0f, 16.0f), 13.0f, juce::Justification::centredRight, 0.9f, "Bold");
-    print (g, "dB", Rect (last.getRight() - 2.0f, stripTop + 6.0f, 36.0f, 16.0f), 13.0f, juce::Justification::centredRight, 0.9f, "Bold");
+    print (g, "dB", Rect (first.getX() - 38.0f, stripTop + 6.0f, 36.0f, 16.0f), 13.0f,
+           juce::Justification::centredRight, 0.9f, "Bold");
+    print (g, "dB", Rect (last.getRight() - 2.0f, stripTop + 6.0f, 36.0f, 16.0f), 13.0f,
+           juce::Justification::centredRight, 0.9f, "Bold");
 
     meterScale (g, pg::inputMeter, true);
     meterScale (g, pg::outputMeter, false);
 
     // the Hz row under the faders
     const auto hzRow = P (pg::bandFrequencyLabel (0));
-    print (g, "Hz", Rect (hzRow.getX() - 44.0f, hzRow.getY(), 36.0f, hzRow.getHeight()), 14.0f, juce::Justification::centredRight, 0.9f, "Bold");
+    print (g, "Hz", Rect (hzRow.getX() - 44.0f, hzRow.getY(), 36.0f, hzRow.getHeight()), 14.0f,
+           juce::Justification::centredRight, 0.9f, "Bold");
     print (g, "BAND", Rect (hzRow.getX() - 60.0f, P (pg::bandActive (0)).getCentreY() - 9.0f, 52.0f, 18.0f), 13.0f,
            juce::Justification::centredRight, 0.75f, "Bold");
 
@@ -311,7 +338,8 @@ juce::Image eqScaleOverlay()
         bell.cubicTo (cx + w * 0.5f, top, cx + w, base, cx + 24.0f, base);
         g.setColour (juce::Colour (0xffffd23a).withAlpha (0.85f));
         g.strokePath (bell, juce::PathStrokeType (2.2f));
-        print (g, upper ? "MAX" : "MIN", hot.withTrimmedLeft (40.0f), 13.0f, juce::Justification::centredLeft, 0.85f, "Bold");
+        print (g, upper ? "MAX" : "MIN", hot.withTrimmedLeft (40.0f), 13.0f, juce::Justification::centredLeft, 0.85f,
+               "Bold");
         auto ro = P (upper ? pg::qMaxReadOut : pg::qMinReadOut);
         g.setColour (printWhite.withAlpha (0.35f));
         g.drawRoundedRectangle (ro.reduced (1.0f, 2.0f), 4.0f, 1.2f);
@@ -319,7 +347,8 @@ juce::Image eqScaleOverlay()
     auto cq = P (pg::currentQReadOut);
     g.setColour (printWhite.withAlpha (0.35f));
     g.drawRoundedRectangle (cq.reduced (1.0f, 2.0f), 4.0f, 1.2f);
-    print (g, "Q", Rect (cq.getX(), cq.getY() - 22.0f, cq.getWidth(), 20.0f), 15.0f, juce::Justification::centred, 0.9f, "Bold");
+    print (g, "Q", Rect (cq.getX(), cq.getY() - 22.0f, cq.getWidth(), 20.0f), 15.0f, juce::Justification::centred, 0.9f,
+           "Bold");
 
     // the Q-link bracket at the top right
     {
@@ -359,8 +388,10 @@ juce::Image driveOverlay()
     const juce::StringArray pct { "0", "25", "50", "75", "100" };
     faderScale (g, Rect (0, stripTop, 0, 349), first.getX() - 30.0f, pct, 36.0f, 313.0f);
     faderScale (g, Rect (0, stripTop, 0, 349), last.getRight() - 6.0f, pct, 36.0f, 313.0f);
-    print (g, "%", Rect (first.getX() - 34.0f, stripTop + 4.0f, 36.0f, 16.0f), 15.0f, juce::Justification::centredRight, 0.9f, "Bold");
-    print (g, "%", Rect (last.getRight() - 6.0f, stripTop + 4.0f, 36.0f, 16.0f), 15.0f, juce::Justification::centredRight, 0.9f, "Bold");
+    print (g, "%", Rect (first.getX() - 34.0f, stripTop + 4.0f, 36.0f, 16.0f), 15.0f, juce::Justification::centredRight,
+           0.9f, "Bold");
+    print (g, "%", Rect (last.getRight() - 6.0f, stripTop + 4.0f, 36.0f, 16.0f), 15.0f,
+           juce::Justification::centredRight, 0.9f, "Bold");
 
     for (int k = 0; k < 6; ++k)
     {
@@ -398,7 +429,8 @@ juce::Image logo()
     juce::Path solid;
     stroke.createStrokedPath (solid, ring);
     dropShadow (g, solid, juce::Colours::black.withAlpha (0.5f), 18, { 0, 8 });
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xffeef1f4), c.x, c.y - 170.0f, juce::Colour (0xff7b8088), c.x, c.y + 170.0f, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xffeef1f4), c.x, c.y - 170.0f, juce::Colour (0xff7b8088),
+                                             c.x, c.y + 170.0f, false));
     g.fillPath (solid);
     g.setColour (juce::Colour (0xffd4442e));
     g.fillEllipse (c.x + 62.0f, c.y - 150.0f, 44.0f, 44.0f);

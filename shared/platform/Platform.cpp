@@ -113,7 +113,7 @@ void setDocumentLauncherOverride (DocumentLauncher launcher)
 } // namespace platform
 
 #if JUCE_WINDOWS
- #include "shared/platform/PlatformWindows.inc"
+#    include "shared/platform/PlatformWindows.inc"
 #else
- #include "shared/platform/PlatformLinux.inc"
+#    include "shared/platform/PlatformLinux.inc"
 #endif

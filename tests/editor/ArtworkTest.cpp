@@ -22,26 +22,59 @@ struct ImageSpec
     int width, height, frames;
 };
 
-#define ART(n, w, h, f) ImageSpec { #n, TarvoloArt::n, TarvoloArt::n##Size, w, h, f }
+#define ART(n, w, h, f)                                                                                                \
+    ImageSpec                                                                                                          \
+    {                                                                                                                  \
+#        n, TarvoloArt::n, TarvoloArt::n##Size, w, h, f                                                                \
+    }
 
 const std::vector<ImageSpec>& allImages()
 {
     static const std::vector<ImageSpec> specs {
-        ART (panel_background_png, 1862, 978, 1), ART (page_frame_png, 1284, 612, 1), ART (page_frame_lit_png, 1284, 612, 1),
-        ART (logo_png, 512, 512, 1), ART (meter_bar_png, 50, 9772, 28), ART (meter_hold_png, 50, 9772, 28),
-        ART (key_led_green_png, 184, 396, 2), ART (key_led_blue_png, 184, 396, 2), ART (push_rim_png, 184, 198, 1),
-        ART (button_bypass_png, 60, 76, 2), ART (button_polarity_png, 58, 76, 2), ART (button_ab_png, 96, 76, 2),
-        ART (button_copy_png, 64, 152, 4), ART (button_menu_png, 62, 76, 2), ART (button_arrow_left_png, 22, 76, 2),
-        ART (button_arrow_right_png, 22, 76, 2), ART (button_meter_mode_png, 50, 34, 2), ART (button_solo_png, 40, 80, 2),
-        ART (button_band_switch_png, 65, 130, 2), ART (button_link_png, 56, 84, 2), ART (button_help_png, 50, 76, 2),
-        ART (knob_main_png, 167, 30227, 181), ART (view_led_white_png, 184, 396, 2), ART (view_led_red_png, 184, 396, 2),
-        ART (selector_graph_type_png, 126, 126, 3), ART (fader_band_png, 92, 54793, 157), ART (fader_band_back_png, 77, 349, 1),
-        ART (fader_drive_png, 115, 55142, 158), ART (slider_q_png, 91, 2240, 70), ART (knob_trim_png, 150, 3939, 101),
-        ART (display_ref_pitch_png, 116, 3842, 113), ART (eq_scale_overlay_png, 1284, 612, 1), ART (drive_overlay_png, 1284, 612, 1),
-        ART (drive_led_png, 111, 12166, 158), ART (readout_strip_png, 1278, 45, 1),
-        ART (band_bar_1_png, 77, 9772, 28), ART (band_bar_2_png, 77, 9772, 28), ART (band_bar_3_png, 77, 9772, 28),
-        ART (band_bar_4_png, 77, 9772, 28), ART (band_bar_5_png, 77, 9772, 28), ART (band_bar_6_png, 77, 9772, 28),
-        ART (band_bar_7_png, 77, 9772, 28), ART (band_bar_8_png, 77, 9772, 28), ART (band_bar_9_png, 77, 9772, 28),
+        ART (panel_background_png, 1862, 978, 1),
+        ART (page_frame_png, 1284, 612, 1),
+        ART (page_frame_lit_png, 1284, 612, 1),
+        ART (logo_png, 512, 512, 1),
+        ART (meter_bar_png, 50, 9772, 28),
+        ART (meter_hold_png, 50, 9772, 28),
+        ART (key_led_green_png, 184, 396, 2),
+        ART (key_led_blue_png, 184, 396, 2),
+        ART (push_rim_png, 184, 198, 1),
+        ART (button_bypass_png, 60, 76, 2),
+        ART (button_polarity_png, 58, 76, 2),
+        ART (button_ab_png, 96, 76, 2),
+        ART (button_copy_png, 64, 152, 4),
+        ART (button_menu_png, 62, 76, 2),
+        ART (button_arrow_left_png, 22, 76, 2),
+        ART (button_arrow_right_png, 22, 76, 2),
+        ART (button_meter_mode_png, 50, 34, 2),
+        ART (button_solo_png, 40, 80, 2),
+        ART (button_band_switch_png, 65, 130, 2),
+        ART (button_link_png, 56, 84, 2),
+        ART (button_help_png, 50, 76, 2),
+        ART (knob_main_png, 167, 30227, 181),
+        ART (view_led_white_png, 184, 396, 2),
+        ART (view_led_red_png, 184, 396, 2),
+        ART (selector_graph_type_png, 126, 126, 3),
+        ART (fader_band_png, 92, 54793, 157),
+        ART (fader_band_back_png, 77, 349, 1),
+        ART (fader_drive_png, 115, 55142, 158),
+        ART (slider_q_png, 91, 2240, 70),
+        ART (knob_trim_png, 150, 3939, 101),
+        ART (display_ref_pitch_png, 116, 3842, 113),
+        ART (eq_scale_overlay_png, 1284, 612, 1),
+        ART (drive_overlay_png, 1284, 612, 1),
+        ART (drive_led_png, 111, 12166, 158),
+        ART (readout_strip_png, 1278, 45, 1),
+        ART (band_bar_1_png, 77, 9772, 28),
+        ART (band_bar_2_png, 77, 9772, 28),
+        ART (band_bar_3_png, 77, 9772, 28),
+        ART (band_bar_4_png, 77, 9772, 28),
+        ART (band_bar_5_png, 77, 9772, 28),
+        ART (band_bar_6_png, 77, 9772, 28),
+        ART (band_bar_7_png, 77, 9772, 28),
+        ART (band_bar_8_png, 77, 9772, 28),
+        ART (band_bar_9_png, 77, 9772, 28),
         ART (band_bar_10_png, 77, 9772, 28),
     };
     return specs;
@@ -78,7 +111,10 @@ float segmentCentreY (int s)
     return 349.0f - 3.0f - pitch * (float) (s + 1) + 2.0f + (pitch - 4.0f) * 0.5f;
 }
 
-bool isLit (juce::Colour c) { return c.getAlpha() > 200 && juce::jmax (c.getRed(), c.getGreen(), c.getBlue()) > 200; }
+bool isLit (juce::Colour c)
+{
+    return c.getAlpha() > 200 && juce::jmax (c.getRed(), c.getGreen(), c.getBlue()) > 200;
+}
 
 int countLitSegments (const juce::Image& frame)
 {
@@ -89,7 +125,8 @@ int countLitSegments (const juce::Image& frame)
 }
 
 // Centroid of the pixels that pass a test, over a region of a frame.
-juce::Point<float> centroid (const juce::Image& f, juce::Rectangle<int> area, const std::function<bool (juce::Colour)>& pass)
+juce::Point<float> centroid (const juce::Image& f, juce::Rectangle<int> area,
+                             const std::function<bool (juce::Colour)>& pass)
 {
     double sx = 0, sy = 0, n = 0;
     for (int y = area.getY(); y < area.getBottom(); ++y)
@@ -158,14 +195,15 @@ TEST (Artwork, MeterHoldFrameKLightsOnlyTheTopSegmentOfFrameK)
         EXPECT_EQ (frames[0].getPixelAt (25, (int) segmentCentreY (s)).getAlpha(), 0);
     for (int k = 1; k < 28; ++k)
         for (int s = 0; s < 27; ++s)
-            EXPECT_EQ (isLit (frames[k].getPixelAt (25, (int) segmentCentreY (s))), s == k - 1) << "frame " << k << " segment " << s;
+            EXPECT_EQ (isLit (frames[k].getPixelAt (25, (int) segmentCentreY (s))), s == k - 1)
+                << "frame " << k << " segment " << s;
 }
 
 TEST (Artwork, BandBarFrameKHasKLitSegments)
 {
-    const std::pair<const char*, int> bars[] {
-        { TarvoloArt::band_bar_1_png, TarvoloArt::band_bar_1_pngSize }, { TarvoloArt::band_bar_4_png, TarvoloArt::band_bar_4_pngSize },
-        { TarvoloArt::band_bar_10_png, TarvoloArt::band_bar_10_pngSize } };
+    const std::pair<const char*, int> bars[] { { TarvoloArt::band_bar_1_png, TarvoloArt::band_bar_1_pngSize },
+                                               { TarvoloArt::band_bar_4_png, TarvoloArt::band_bar_4_pngSize },
+                                               { TarvoloArt::band_bar_10_png, TarvoloArt::band_bar_10_pngSize } };
     for (auto [data, size] : bars)
     {
         const auto frames = framesOf (data, size, 28);
@@ -209,7 +247,13 @@ TEST (Artwork, MainKnobFramesDistinctAndTurningClockwise)
 
 TEST (Artwork, FaderCapsMoveUpMonotonically)
 {
-    struct Strip { const char* data; int size; int frames; int width; };
+    struct Strip
+    {
+        const char* data;
+        int size;
+        int frames;
+        int width;
+    };
     for (auto s : { Strip { TarvoloArt::fader_band_png, TarvoloArt::fader_band_pngSize, 157, 92 },
                     Strip { TarvoloArt::fader_drive_png, TarvoloArt::fader_drive_pngSize, 158, 115 } })
     {
@@ -220,9 +264,9 @@ TEST (Artwork, FaderCapsMoveUpMonotonically)
         {
             // cap metal beside the slot (the slot's lit fill is excluded)
             const int cx = s.width / 2;
-            const auto cap = centroid (frames[i], { cx + 8, 0, s.width / 4, 349 }, [] (juce::Colour px) {
-                return px.getAlpha() > 250 && px.getBrightness() > 0.45f;
-            });
+            const auto cap =
+                centroid (frames[i], { cx + 8, 0, s.width / 4, 349 },
+                          [] (juce::Colour px) { return px.getAlpha() > 250 && px.getBrightness() > 0.45f; });
             ASSERT_GT (cap.y, 0.0f);
             EXPECT_LT (cap.y, previous) << "frame " << i;
             previous = cap.y;
@@ -232,7 +276,13 @@ TEST (Artwork, FaderCapsMoveUpMonotonically)
 
 TEST (Artwork, BarDisplaysMoveRightMonotonically)
 {
-    struct Strip { const char* data; int size; int frames; int w, h; };
+    struct Strip
+    {
+        const char* data;
+        int size;
+        int frames;
+        int w, h;
+    };
     for (auto s : { Strip { TarvoloArt::slider_q_png, TarvoloArt::slider_q_pngSize, 70, 91, 32 },
                     Strip { TarvoloArt::knob_trim_png, TarvoloArt::knob_trim_pngSize, 101, 150, 39 } })
     {
@@ -241,9 +291,9 @@ TEST (Artwork, BarDisplaysMoveRightMonotonically)
         float previous = -1.0f;
         for (int i = 0; i < s.frames; ++i)
         {
-            const auto thumb = centroid (frames[i], { 0, 0, s.w, s.h }, [] (juce::Colour px) {
-                return px.getRed() > 245 && px.getGreen() > 245 && px.getBlue() > 245;
-            });
+            const auto thumb = centroid (frames[i], { 0, 0, s.w, s.h },
+                                         [] (juce::Colour px)
+                                         { return px.getRed() > 245 && px.getGreen() > 245 && px.getBlue() > 245; });
             EXPECT_GT (thumb.x, previous) << "frame " << i;
             previous = thumb.x;
         }
@@ -262,7 +312,8 @@ TEST (Artwork, DriveLedBrightensAndRefPitchLineGrows)
         previous = b;
     }
     EXPECT_GT (led[157].getPixelAt (55, 38).getBrightness(), led[0].getPixelAt (55, 38).getBrightness() + 0.5f);
-    expectPairwiseDistinct (framesOf (TarvoloArt::display_ref_pitch_png, TarvoloArt::display_ref_pitch_pngSize, 113), "ref pitch");
+    expectPairwiseDistinct (framesOf (TarvoloArt::display_ref_pitch_png, TarvoloArt::display_ref_pitch_pngSize, 113),
+                            "ref pitch");
 }
 
 TEST (Artwork, TwoFrameButtonsDifferBetweenOffAndOn)

@@ -48,7 +48,7 @@ double windowMean (int n)
 
 std::array<double, 10> barLevels (EQ_SpectrumGUI& panel)
 {
-    std::array<double, 10> levels{};
+    std::array<double, 10> levels {};
     for (int k = 0; k < 10; ++k)
         levels[(size_t) k] = panel.getBar (k).getCurrentLevel();
     return levels;
@@ -66,7 +66,7 @@ TEST (BandBars, IdlePanelNeverShowsFullBarsEvenAcrossAnFftSizeChange)
     PluginProcessor processor; // not prepared: only the reset's silence is queued
     EQ_SpectrumGUI panel (processor);
     TestWindow window (700, 340);
-    window.show (panel, {0, 0, 642, 306});
+    window.show (panel, { 0, 0, 642, 306 });
 
     auto& engine = panel.getAnalyser().getEngine();
     EXPECT_EQ (engine.getOrder(), 9);
@@ -104,8 +104,8 @@ TEST (BandBars, FftSizeFollowsTheHostBlockSize)
     {
         int blockSize, order;
     };
-    const Row rows[]{{64, 9},    {256, 9},   {512, 9},   {513, 10},  {1024, 10},
-                     {2048, 11}, {4096, 12}, {8192, 13}, {16384, 13}};
+    const Row rows[] { { 64, 9 },    { 256, 9 },   { 512, 9 },   { 513, 10 },  { 1024, 10 },
+                       { 2048, 11 }, { 4096, 12 }, { 8192, 13 }, { 16384, 13 } };
 
     PluginProcessor processor;
     EQ_SpectrumGUI panel (processor);
@@ -128,7 +128,7 @@ TEST (BandBars, SineAtEachBandCentreLightsThatBarByItsLevel)
     auto processor = makeHostPreparedProcessor (rate, block);
     EQ_SpectrumGUI panel (*processor);
     TestWindow window (700, 340);
-    window.show (panel, {0, 0, 642, 306});
+    window.show (panel, { 0, 0, 642, 306 });
     pump (60);
     ASSERT_EQ (panel.getAnalyser().getEngine().getSize(), 4096);
     const double gainOfWindow = windowMean (4096);
@@ -176,15 +176,16 @@ TEST (BandBars, SteadyKiloHertzSineAt512PointsLightsBarSixAboveAllOthers)
     auto processor = makeHostPreparedProcessor (44100.0, 256);
     EQ_SpectrumGUI panel (*processor);
     TestWindow window (700, 340);
-    window.show (panel, {0, 0, 642, 306});
+    window.show (panel, { 0, 0, 642, 306 });
 
     AudioFeeder feeder (*processor, 256,
                         [] (juce::AudioBuffer<float>& b, juce::int64 first)
                         {
                             for (int n = 0; n < b.getNumSamples(); ++n)
                             {
-                                const float v = 0.25f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 *
-                                                                          (double) (first + n) / 44100.0);
+                                const float v = 0.25f *
+                                    (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 *
+                                                      (double) (first + n) / 44100.0);
                                 b.setSample (0, n, v);
                                 b.setSample (1, n, v);
                             }
@@ -214,7 +215,7 @@ TEST (BandBars, BandSetChoiceMovesTheBarsToItsFrequencies)
     setParameter (*processor, "cv_t596_scale_box", 6.0f); // the "A" set
     EQ_SpectrumGUI panel (*processor);
     TestWindow window (700, 340);
-    window.show (panel, {0, 0, 642, 306});
+    window.show (panel, { 0, 0, 642, 306 });
     pump (60);
 
     // The fifth band of the "A" set (440 Hz) is lit by a 440 Hz tone; in the ISO
@@ -235,7 +236,7 @@ TEST (BandBars, NoiseLightsEveryBarAtItsExpectedLevelAndSilenceEmptiesThem)
     auto processor = makeHostPreparedProcessor (rate, block);
     EQ_SpectrumGUI panel (*processor);
     TestWindow window (700, 340);
-    window.show (panel, {0, 0, 642, 306});
+    window.show (panel, { 0, 0, 642, 306 });
     pump (60);
     auto& engine = panel.getAnalyser().getEngine();
     ASSERT_EQ (engine.getSize(), 4096);
@@ -260,7 +261,7 @@ TEST (BandBars, NoiseLightsEveryBarAtItsExpectedLevelAndSilenceEmptiesThem)
     // here so that no window is skipped or counted twice.
     auto& analyser = panel.getAnalyser();
     analyser.stopTimer();
-    std::array<double, 10> meanDb{};
+    std::array<double, 10> meanDb {};
     constexpr int analyses = 200;
     for (int i = 0; i < analyses; ++i)
     {
@@ -341,8 +342,8 @@ TEST (BandBars, BandAtOrAboveHalfTheRateReadsTheHighestBin)
 
 TEST (BandBars, LevelMapping)
 {
-    const std::pair<float, float> rows[]{{-120.0f, 0.0f}, {-90.0f, 0.0f}, {-80.0f, 0.0f}, {-43.0f, 0.5f},
-                                         {-6.0f, 1.0f},   {0.0f, 1.0f},   {12.0f, 1.0f}};
+    const std::pair<float, float> rows[] { { -120.0f, 0.0f }, { -90.0f, 0.0f }, { -80.0f, 0.0f }, { -43.0f, 0.5f },
+                                           { -6.0f, 1.0f },   { 0.0f, 1.0f },   { 12.0f, 1.0f } };
     for (const auto& [db, bar] : rows)
         EXPECT_NEAR (bandBarLevelFromDb (db), bar, 1e-6f) << db;
 }
@@ -352,7 +353,7 @@ TEST (BandBars, BarRisesAtOnceAndFallsLinearlyOver150ms)
     float value = 0.0f;
     EQBarMeter bar ([&value] { return value; }, 6);
     TestWindow window (200, 400);
-    window.show (bar, {10, 10, 46, 174});
+    window.show (bar, { 10, 10, 46, 174 });
     EXPECT_EQ (bar.getNumFrames(), 28);
 
     value = 1.0f;
@@ -406,7 +407,7 @@ TEST (BandBars, BandNumberOutsideOneToTenDrawsNothing)
 {
     EQBarMeter bar ([] { return 1.0f; }, 11);
     TestWindow window (200, 400);
-    window.show (bar, {10, 10, 46, 174});
+    window.show (bar, { 10, 10, 46, 174 });
     pump (80);
     EXPECT_EQ (bar.getNumFrames(), 0);
     EXPECT_EQ (bar.getFrameIndex(), -1);
@@ -441,7 +442,7 @@ TEST (BandBars, SnapshotOfTheSpectrumWithMusicLikeAudioRunning)
     PageBackdrop page;
     EQ_SpectrumGUI panel (*processor);
     TestWindow window (1320, 650);
-    window.show (page, {10, 10, 1284, 612});
+    window.show (page, { 10, 10, 1284, 612 });
     page.addAndMakeVisible (panel);
     panel.setBounds (page.getLocalBounds());
 
@@ -451,8 +452,8 @@ TEST (BandBars, SnapshotOfTheSpectrumWithMusicLikeAudioRunning)
     AudioFeeder feeder (*processor, 512,
                         [&] (juce::AudioBuffer<float>& b, juce::int64 first)
                         {
-                            const double tones[]{55.0, 110.0, 261.6, 329.6, 392.0, 1046.5, 2093.0, 4186.0, 9000.0};
-                            const float amps[]{0.2f, 0.12f, 0.08f, 0.06f, 0.06f, 0.03f, 0.02f, 0.01f, 0.006f};
+                            const double tones[] { 55.0, 110.0, 261.6, 329.6, 392.0, 1046.5, 2093.0, 4186.0, 9000.0 };
+                            const float amps[] { 0.2f, 0.12f, 0.08f, 0.06f, 0.06f, 0.03f, 0.02f, 0.01f, 0.006f };
                             for (int n = 0; n < b.getNumSamples(); ++n)
                             {
                                 const double t = (double) (first + n) / 48000.0;

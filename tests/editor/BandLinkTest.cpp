@@ -73,8 +73,8 @@ struct Row
     std::vector<BandExpect> expectBands;
     std::optional<std::pair<double, double>> expectMasters;
     std::vector<SavedPair> expectSaved;
-    std::vector<std::pair<int, double>> expectGains{};
-    std::vector<std::pair<int, double>> setupGains{};
+    std::vector<std::pair<int, double>> expectGains {};
+    std::vector<std::pair<int, double>> setupGains {};
 };
 
 void setParameter (PluginProcessor& p, const juce::String& id, double value)
@@ -102,7 +102,7 @@ struct PanelRig
     void open()
     {
         panel = std::make_unique<EQ_SldrGUI> (processor);
-        window.show (*panel, {0, 0, pageW, pageH});
+        window.show (*panel, { 0, 0, pageW, pageH });
         pump (40);
         (void) snapshot (*panel); // the looks bind to their controls on the first draw
         pump (20);
@@ -162,12 +162,12 @@ struct PanelRig
         }
         // Longer than the 50 ms link window: the next step starts outside it.
         pump (150);
-        EXPECT_TRUE (pumpUntil ([this] { return !panel->isInsideLinkWindow(); }));
+        EXPECT_TRUE (pumpUntil ([this] { return ! panel->isInsideLinkWindow(); }));
     }
 
-    ScopedFreshHome home{"bandlink"};
+    ScopedFreshHome home { "bandlink" };
     PluginProcessor processor;
-    TestWindow window{pageW + 20, pageH + 20};
+    TestWindow window { pageW + 20, pageH + 20 };
     std::unique_ptr<EQ_SldrGUI> panel;
     Mouse mouse;
 };
@@ -175,7 +175,8 @@ struct PanelRig
 // Collects the host notifications of one parameter.
 struct HostWatcher : juce::AudioProcessorListener
 {
-    HostWatcher (PluginProcessor& p, const juce::String& id) : processor (p)
+    HostWatcher (PluginProcessor& p, const juce::String& id)
+        : processor (p)
     {
         index = p.getValueTreeState().getParameter (id)->getParameterIndex();
         p.addListener (this);
@@ -355,7 +356,7 @@ TEST (BandLinking, UnlinkingByHandTellsTheHostOnce)
     rig.open();
 
     HostWatcher watcher (p, linkEqIds[1]);
-    rig.run ({Act::dragQMin, 1, 0.9});
+    rig.run ({ Act::dragQMin, 1, 0.9 });
     ASSERT_FALSE (watcher.values.empty());
     EXPECT_EQ (watcher.values.back(), 0.0f);
     EXPECT_EQ (watcher.values.size(), 1u);
@@ -365,7 +366,7 @@ TEST (BandLinking, HostAutomationFromTheAudioThreadUnlinksAsADragWould)
 {
     PanelRig rig;
     auto& p = rig.processor;
-    for (int band : {2, 7})
+    for (int band : { 2, 7 })
     {
         setParameter (p, minQIds[band], 0.5);
         setParameter (p, maxQIds[band], 1.0);
@@ -400,7 +401,7 @@ TEST (BandLinking, UnlinkingTheLastBandWithoutSavedPairDropsItsQToTheBottom)
     setParameter (p, cv_t596_linkmin_sldr, 0.5);
     setParameter (p, cv_t596_linkmax_sldr, 0.7);
     rig.open();
-    rig.run ({Act::clickLink, 4});
+    rig.run ({ Act::clickLink, 4 });
     EXPECT_NEAR (rawValue (p, minQIds[4]), 0.1, qTolerance);
     EXPECT_NEAR (rawValue (p, maxQIds[4]), 0.1, qTolerance);
     EXPECT_EQ (rawValue (p, linkEqIds[4]), 0.0f);
@@ -446,7 +447,7 @@ void makeDifferentCurrentState (PluginProcessor& p)
 {
     for (int i = 0; i < numBands; ++i)
     {
-        const bool linked = !(i == 0 || i == 3 || i == 8);
+        const bool linked = ! (i == 0 || i == 3 || i == 8);
         setParameter (p, linkEqIds[i], linked ? 1.0 : 0.0);
         setParameter (p, minQIds[i], linked ? 0.7 : 1.6 - 0.05 * i);
         setParameter (p, maxQIds[i], linked ? 0.8 : 1.9 - 0.03 * i);
@@ -532,7 +533,7 @@ TEST (BandLinking, StateWithLinkedAndUnlinkedBandsLoadsBackExactly)
     expectSameLinkState (readLinkState (again), expected);
 
     // The rules still work after the load: a hand move unlinks a linked band.
-    rig.run ({Act::dragQMin, 3, 0.9});
+    rig.run ({ Act::dragQMin, 3, 0.9 });
     EXPECT_EQ (rawValue (rig.processor, linkEqIds[3]), 0.0f);
     EXPECT_NEAR (rawValue (rig.processor, minQIds[3]), 0.9, qTolerance);
 }
@@ -551,7 +552,7 @@ TEST (BandLinking, StateRestoredFromAnotherThreadLoadsBackExactly)
     std::thread host ([&] { rig.processor.setStateInformation (stored.getData(), (int) stored.getSize()); });
     host.join();
     EXPECT_TRUE (rig.processor.isReplacingState());
-    EXPECT_TRUE (pumpUntil ([&] { return !rig.processor.isReplacingState(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return ! rig.processor.isReplacingState(); }));
     pump (50);
     expectSameLinkState (readLinkState (rig.processor), expected);
     expectPanelShowsState (rig, expected);
@@ -589,7 +590,7 @@ TEST (BandSliders, CentreFrequencyCaptionsFollowScaleAndReferencePitch)
 {
     PanelRig rig;
     rig.open();
-    const juce::StringArray iso{"31", "62", "125", "250", "500", "1000", "2000", "4000", "8000", "16000"};
+    const juce::StringArray iso { "31", "62", "125", "250", "500", "1000", "2000", "4000", "8000", "16000" };
     EXPECT_EQ (rig.panel->getFrequencyCaptions(), iso);
 
     setParameter (rig.processor, cv_t596_refnote_sldr, 415.0);
@@ -648,7 +649,7 @@ TEST (BandSliders, BandSwitchAnswersOnlyOnItsRoundFace)
     auto& toggle = rig.panel->getActiveToggle (4);
     const bool before = toggle.getToggleState();
     rig.mouse.pause();
-    rig.mouse.click (toggle, {1.0f, 1.0f}); // a corner lies outside the circle
+    rig.mouse.click (toggle, { 1.0f, 1.0f }); // a corner lies outside the circle
     pump (20);
     EXPECT_EQ (toggle.getToggleState(), before);
     rig.mouse.pause();

@@ -17,12 +17,16 @@ class ChoiceProcessor : public juce::AudioProcessor
 {
 public:
     ChoiceProcessor()
-        : state (*this, &undo, "T596",
-                 { std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "cv_t596_scale_box", 1 }, "Scale",
-                                                                 juce::StringArray { "ISO", "E", "F", "F#/Gb", "G", "G#/Ab", "A", "A#/Bb",
-                                                                                     "B", "C", "C#/Db", "D", "D#/Eb", "MIX", "MASTER" }, 0),
-                   std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "cv_t596_msdi_box", 1 }, "Matrix",
-                                                                 juce::StringArray { "Stereo", "L", "R", "Mid", "Side" }, 0) })
+        : state (
+              *this, &undo, "T596",
+              { std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "cv_t596_scale_box", 1 }, "Scale",
+                                                              juce::StringArray {
+                                                                  "ISO", "E", "F", "F#/Gb", "G", "G#/Ab", "A", "A#/Bb",
+                                                                  "B", "C", "C#/Db", "D", "D#/Eb", "MIX", "MASTER" },
+                                                              0),
+                std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "cv_t596_msdi_box", 1 }, "Matrix",
+                                                              juce::StringArray { "Stereo", "L", "R", "Mid", "Side" },
+                                                              0) })
     {
     }
     const juce::String getName() const override { return "choices"; }
@@ -67,7 +71,8 @@ TEST (ComboBox, FollowsItsParameterBothWays)
     TestWindow window (600, 500);
     MComboBox scale;
     scale.columns = 2.0f;
-    fill (scale, { "ISO", "E", "F", "F#/Gb", "G", "G#/Ab", "A", "A#/Bb", "B", "C", "C#/Db", "D", "D#/Eb", "MIX", "MASTER" });
+    fill (scale,
+          { "ISO", "E", "F", "F#/Gb", "G", "G#/Ab", "A", "A#/Bb", "B", "C", "C#/Db", "D", "D#/Eb", "MIX", "MASTER" });
     window.show (scale, { 20, 20, 236, 297 });
     auto* param = proc.state.getParameter ("cv_t596_scale_box");
     param->setValueNotifyingHost (param->convertTo0to1 (3.0f));

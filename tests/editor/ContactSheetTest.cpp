@@ -49,7 +49,8 @@ TEST (ContactSheet, EveryControlKindInOnePicture)
     TestWindow window (1500, 980);
 
     std::vector<std::unique_ptr<juce::Label>> captions;
-    auto caption = [&] (const juce::String& text, juce::Rectangle<int> r) {
+    auto caption = [&] (const juce::String& text, juce::Rectangle<int> r)
+    {
         auto l = std::make_unique<juce::Label> (juce::String(), text);
         l->setFont (juce::Font (12.0f));
         l->setColour (juce::Label::textColourId, juce::Colours::lightgrey);
@@ -94,12 +95,12 @@ TEST (ContactSheet, EveryControlKindInOnePicture)
 
     // Buttons: every kind, off in one row and on in the row below.
     const ButtonEntry buttonKinds[] {
-        { 0, 60, 38, "0 invisible" },   { 2, 92, 99, "2 green LED" }, { 5, 92, 99, "5 blue LED" },
-        { 8, 60, 38, "8 bypass" },      { 9, 58, 38, "9 polarity" },  { 19, 96, 38, "19 A/B" },
-        { 20, 64, 38, "20 copy" },      { 21, 62, 38, "21 menu" },    { 27, 22, 38, "27 <" },
-        { 28, 22, 38, "28 >" },         { 30, 50, 17, "30 RMS/PEAK" }, { 31, 40, 40, "31 solo" },
-        { 32, 65, 65, "32 band switch" }, { 33, 56, 42, "33 link" },  { 34, 92, 99, "34 press area" },
-        { 36, 50, 38, "36 help" },      { 37, 110, 30, "37 text" },
+        { 0, 60, 38, "0 invisible" },     { 2, 92, 99, "2 green LED" },  { 5, 92, 99, "5 blue LED" },
+        { 8, 60, 38, "8 bypass" },        { 9, 58, 38, "9 polarity" },   { 19, 96, 38, "19 A/B" },
+        { 20, 64, 38, "20 copy" },        { 21, 62, 38, "21 menu" },     { 27, 22, 38, "27 <" },
+        { 28, 22, 38, "28 >" },           { 30, 50, 17, "30 RMS/PEAK" }, { 31, 40, 40, "31 solo" },
+        { 32, 65, 65, "32 band switch" }, { 33, 56, 42, "33 link" },     { 34, 92, 99, "34 press area" },
+        { 36, 50, 38, "36 help" },        { 37, 110, 30, "37 text" },
     };
     std::vector<std::unique_ptr<LAFs::ButtonLAF>> buttonLooks;
     std::vector<std::unique_ptr<MToggleButton>> buttons;
@@ -132,7 +133,8 @@ TEST (ContactSheet, EveryControlKindInOnePicture)
     for (const char* t : { "Stereo", "L", "R", "Mid", "Side" })
         matrix.addItem (t, matrix.getNumItems() + 1);
     scale.columns = 2.0f;
-    for (const char* t : { "ISO", "E", "F", "F#/Gb", "G", "G#/Ab", "A", "A#/Bb", "B", "C", "C#/Db", "D", "D#/Eb", "MIX", "MASTER" })
+    for (const char* t :
+         { "ISO", "E", "F", "F#/Gb", "G", "G#/Ab", "A", "A#/Bb", "B", "C", "C#/Db", "D", "D#/Eb", "MIX", "MASTER" })
         scale.addItem (t, scale.getNumItems() + 1);
     window.show (matrix, { 20, 760, 122, 204 });
     window.show (scale, { 200, 680, 236, 297 });

@@ -19,7 +19,8 @@ namespace
 struct SliderRig
 {
     SliderRig (int kind, int style, int w, int h, double lo, double hi, double step = 0.0, bool pinned = false)
-        : look (kind, style), window (900, 600)
+        : look (kind, style),
+          window (900, 600)
     {
         look.pinned = pinned; // owners pin before the first draw
         slider.setRange (lo, hi, step);
@@ -50,18 +51,28 @@ struct SliderRig
     Mouse mouse;
 };
 
-int expectedFrame (int frameCount, double position) { return (int) std::lround ((frameCount - 1) * position); }
+int expectedFrame (int frameCount, double position)
+{
+    return (int) std::lround ((frameCount - 1) * position);
+}
 
 // The framework hands a look the slider's proportional position as a float, so a
 // value placed exactly on a half frame lands on whichever side the float lies.
-double positionAsDrawn (juce::Slider& s) { return (double) (float) s.valueToProportionOfLength (s.getValue()); }
+double positionAsDrawn (juce::Slider& s)
+{
+    return (double) (float) s.valueToProportionOfLength (s.getValue());
+}
 } // namespace
 
 TEST (SliderLook, FrameSelectionFollowsPositionForEveryContinuousKind)
 {
-    struct Case { int kind, style, w, h, frames, fw, fh; double lo, hi; };
+    struct Case
+    {
+        int kind, style, w, h, frames, fw, fh;
+        double lo, hi;
+    };
     const Case cases[] {
-        { 1, 0, 167, 200, 181, 167, 167, 0.0, 1.0 },   { 18, 0, 92, 369, 157, 92, 349, -14.0, 14.0 },
+        { 1, 0, 167, 200, 181, 167, 167, 0.0, 1.0 },    { 18, 0, 92, 369, 157, 92, 349, -14.0, 14.0 },
         { 19, 0, 115, 367, 158, 115, 349, 0.0, 100.0 }, { 20, 3, 91, 32, 70, 91, 32, 0.1, 2.0 },
         { 22, 0, 150, 80, 101, 150, 39, -12.0, 12.0 },  { 23, 3, 116, 35, 113, 116, 34, 415.0, 450.0 },
     };
@@ -73,8 +84,7 @@ TEST (SliderLook, FrameSelectionFollowsPositionForEveryContinuousKind)
         for (double pos : { 0.0, 0.1, 0.25, 0.5, 0.5 / (c.frames - 1), 0.77, 1.0 })
         {
             rig.slider.setValue (c.lo + (c.hi - c.lo) * pos, juce::dontSendNotification);
-            EXPECT_EQ (rig.drawnIndex(), expectedFrame (c.frames, positionAsDrawn (rig.slider)))
-                << "position " << pos;
+            EXPECT_EQ (rig.drawnIndex(), expectedFrame (c.frames, positionAsDrawn (rig.slider))) << "position " << pos;
         }
     }
 }
@@ -247,7 +257,9 @@ namespace
 {
 struct ButtonRig
 {
-    ButtonRig (int kind, bool momentary, int w, int h) : look (kind, momentary), window (600, 400)
+    ButtonRig (int kind, bool momentary, int w, int h)
+        : look (kind, momentary),
+          window (600, 400)
     {
         button.setClickingTogglesState (true);
         button.setLookAndFeel (&look);
@@ -264,7 +276,10 @@ struct ButtonRig
     Mouse mouse;
 };
 
-juce::Colour at (juce::Component& c, int x, int y) { return snapshot (c).getPixelAt (x, y); }
+juce::Colour at (juce::Component& c, int x, int y)
+{
+    return snapshot (c).getPixelAt (x, y);
+}
 } // namespace
 
 TEST (ButtonLook, GeometryRules)

@@ -29,7 +29,10 @@ protected:
     }
     ~DrivePage() override { processor.releaseResources(); }
 
-    juce::RangedAudioParameter& param (const juce::String& id) { return *processor.getValueTreeState().getParameter (id); }
+    juce::RangedAudioParameter& param (const juce::String& id)
+    {
+        return *processor.getValueTreeState().getParameter (id);
+    }
     float value (const juce::String& id) { return processor.getValueTreeState().getRawParameterValue (id)->load(); }
 
     // Frame index the LED draws now, decoded from frames that encode it as colour.
@@ -47,7 +50,8 @@ protected:
             juce::AudioBuffer<float> b (2, 512);
             for (int n = 0; n < 512; ++n)
             {
-                const float s = 0.3f * (float) std::sin (juce::MathConstants<double>::twoPi * 220.0 * (offset + n) / 44100.0);
+                const float s =
+                    0.3f * (float) std::sin (juce::MathConstants<double>::twoPi * 220.0 * (offset + n) / 44100.0);
                 b.setSample (0, n, s);
                 b.setSample (1, n, s);
             }
@@ -64,7 +68,10 @@ protected:
     int offset = 0;
 };
 
-int expectedLedFrame (double sliderValue) { return (int) std::round (157.0f * (float) (sliderValue / 100.0)); }
+int expectedLedFrame (double sliderValue)
+{
+    return (int) std::round (157.0f * (float) (sliderValue / 100.0));
+}
 } // namespace
 
 TEST_F (DrivePage, ControlsCarryTheirParameterNamesAndAreBound)
@@ -121,9 +128,9 @@ TEST_F (DrivePage, LedFramesFollowTheDriveFaders)
         page.getLed (k).setFramesForTesting (indexFrames (158, 111, 77));
 
     // Halves round away from zero: 50 -> 78.5 -> 79.
-    const std::pair<double, int> table[] { { 0.0, 0 },    { 0.3, 0 },     { 0.4, 1 },    { 10.0, 16 },  { 33.3, 52 },
-                                           { 50.0, 79 },  { 66.7, 105 },  { 75.0, 118 }, { 99.6, 156 }, { 99.7, 157 },
-                                           { 100.0, 157 } };
+    const std::pair<double, int> table[] { { 0.0, 0 },    { 0.3, 0 },    { 0.4, 1 },    { 10.0, 16 },
+                                           { 33.3, 52 },  { 50.0, 79 },  { 66.7, 105 }, { 75.0, 118 },
+                                           { 99.6, 156 }, { 99.7, 157 }, { 100.0, 157 } };
     for (const auto& [v, frame] : table)
     {
         EXPECT_EQ (expectedLedFrame (v), frame) << v;
@@ -156,8 +163,8 @@ TEST_F (DrivePage, DraggingDriveThreeLightsOnlyLedThreeWithinOneTick)
         mouse.drag (s, start.translated (0.0f, (float) -dy));
         // The LED follows within its 60 ms tick.
         const double t0 = juce::Time::getMillisecondCounterHiRes();
-        while (page.getLed (2).getValue() != (float) (s.getValue() / 100.0)
-               && juce::Time::getMillisecondCounterHiRes() - t0 < 200.0)
+        while (page.getLed (2).getValue() != (float) (s.getValue() / 100.0) &&
+               juce::Time::getMillisecondCounterHiRes() - t0 < 200.0)
             pump (5);
         const double waited = juce::Time::getMillisecondCounterHiRes() - t0;
         EXPECT_LE (waited, 60.0 + 40.0) << dy; // one tick plus scheduling slack
@@ -238,7 +245,7 @@ TEST_F (DrivePage, LedSourceIsTheSliderValueOverHundred)
     pump (130);
     EXPECT_EQ (led.getValue(), 0.25f);
     EXPECT_EQ (decodeIndex (snapshot (led).getPixelAt (50, 38)), 39); // 39.25
-    level = 1.5f; // beyond the strip: nothing is drawn
+    level = 1.5f;                                                     // beyond the strip: nothing is drawn
     pump (130);
     EXPECT_EQ (led.frameIndex(), 236);
     EXPECT_EQ (snapshot (led).getPixelAt (50, 38).getAlpha(), 0);

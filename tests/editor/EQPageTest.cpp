@@ -42,7 +42,7 @@ struct PageRig
     void open()
     {
         page = std::make_unique<EQGUI> (*processor);
-        window.show (*page, {10, 10, pageW, pageH});
+        window.show (*page, { 10, 10, pageW, pageH });
         pump (60);               // the restored graph type arrives asynchronously
         (void) snapshot (*page); // the looks bind on their first draw
         pump (20);
@@ -52,9 +52,9 @@ struct PageRig
 
     EQ_SldrGUI& sliders() { return page->bandSliders; }
 
-    ScopedFreshHome home{"eqpage"};
+    ScopedFreshHome home { "eqpage" };
     std::unique_ptr<PluginProcessor> processor;
-    TestWindow window{pageW + 20, pageH + 20};
+    TestWindow window { pageW + 20, pageH + 20 };
     std::unique_ptr<EQGUI> page;
     Mouse mouse;
 };
@@ -77,10 +77,10 @@ void expectView (PageRig& rig, int type, ViewExpectation e)
         EXPECT_EQ (rig.sliders().getGainLook (i).drawBackImage, e.backImage) << "band " << i;
 }
 
-const ViewExpectation views[3]{
-    {false, true, false}, // 0: spectrum
-    {true, false, true},  // 1: response graph
-    {false, false, true}, // 2: neither
+const ViewExpectation views[3] {
+    { false, true, false }, // 0: spectrum
+    { true, false, true },  // 1: response graph
+    { false, false, true }, // 2: neither
 };
 
 float meanBrightness (const juce::Image& img, juce::Rectangle<int> area)
@@ -101,7 +101,7 @@ TEST (EQPage, StoredGraphTypeChoosesTheViewWhenThePageOpens)
     {
         const char* entry;
         int type;
-    } cases[]{{nullptr, 0}, {"0", 0}, {"1", 0}, {"2", 1}, {"3", 2}};
+    } cases[] { { nullptr, 0 }, { "0", 0 }, { "1", 0 }, { "2", 1 }, { "3", 2 } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.entry != nullptr ? c.entry : "missing");
@@ -129,7 +129,7 @@ TEST (EQPage, SteppingTheSelectorStoresTheTypeAndSwitchesTheView)
         bool right;
         int type;
         const char* stored;
-    } steps[]{{false, 1, "2"}, {false, 2, "3"}, {false, 0, "1"}, {true, 2, "3"}, {true, 1, "2"}};
+    } steps[] { { false, 1, "2" }, { false, 2, "3" }, { false, 0, "1" }, { true, 2, "3" }, { true, 1, "2" } };
     for (const auto& s : steps)
     {
         rig.mouse.pause();
@@ -210,7 +210,7 @@ TEST (EQPage, LeavingALinkToggleBlanksTheCurrentQ)
     rig.mouse.move (link3, centreOf (link3));
     pump (10);
     EXPECT_EQ (page.currentQReadOut.getText(), "0.71"); // entering a toggle shows nothing new
-    rig.mouse.move (page, {5.0f, 5.0f});
+    rig.mouse.move (page, { 5.0f, 5.0f });
     pump (10);
     EXPECT_EQ (page.currentQReadOut.getText(), "");
     EXPECT_FALSE (page.currentQReadOut.isShowing());
@@ -224,16 +224,16 @@ TEST (EQPage, PressOnTheGraphBetweenTheControlsReachesTheResponseGraph)
     auto& page = *rig.page;
     ASSERT_TRUE (page.responsePanel.isVisible());
     auto& graph = page.responsePanel.getGraph();
-    ASSERT_TRUE (pumpUntil ([&] { return !graph.curve.isEmpty(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! graph.curve.isEmpty(); }));
 
     // Points of the plot left of the first fader and right of the last one: the
     // band sliders panel and the read-outs lie over them.
     const auto plot = page.getLocalArea (&graph, graph.plotArea);
     const auto firstFader = rig.sliders().getGainSliders()[0]->getBounds();
     const auto lastFader = rig.sliders().getGainSliders()[9]->getBounds();
-    const juce::Point<float> points[]{
-        {(float) (plot.getX() + firstFader.getX()) * 0.5f, (float) plot.getCentreY()},
-        {(float) (lastFader.getRight() + plot.getRight()) * 0.5f, (float) plot.getCentreY() + 40.0f},
+    const juce::Point<float> points[] {
+        { (float) (plot.getX() + firstFader.getX()) * 0.5f, (float) plot.getCentreY() },
+        { (float) (lastFader.getRight() + plot.getRight()) * 0.5f, (float) plot.getCentreY() + 40.0f },
     };
     for (const auto& at : points)
     {
@@ -266,7 +266,7 @@ TEST (EQPage, HotspotsDoNothingWhenClicked)
     rig.open();
     juce::MemoryBlock before, after;
     rig.processor->getStateInformation (before);
-    for (auto* hotspot : {&rig.page->qMinHotspot, &rig.page->qMaxHotspot})
+    for (auto* hotspot : { &rig.page->qMinHotspot, &rig.page->qMaxHotspot })
     {
         EXPECT_EQ (hotspot->getAlpha(), 0.0f);
         rig.mouse.pause();
@@ -289,8 +289,9 @@ TEST (EQPage, ControlsSitOnTheDesignFrame)
     EXPECT_EQ (page.qMaxReadOut.getBounds(), juce::Rectangle<int> (67, 67, 50, 30));
     EXPECT_EQ (page.qMinReadOut.getBounds(), juce::Rectangle<int> (67, 97, 50, 30));
     EXPECT_EQ (page.currentQReadOut.getBounds(), juce::Rectangle<int> (22, 78, 50, 30));
-    EXPECT_EQ (page.responsePanel.getBounds(), juce::Rectangle<int> ((int) (0.009 * pageW), (int) (0.18 * pageH),
-                                                                     (int) (0.966 * pageW), (int) (0.72 * pageH)));
+    EXPECT_EQ (page.responsePanel.getBounds(),
+               juce::Rectangle<int> ((int) (0.009 * pageW), (int) (0.18 * pageH), (int) (0.966 * pageW),
+                                     (int) (0.72 * pageH)));
     EXPECT_EQ (page.spectrumPanel.getBounds(), page.getLocalBounds());
     EXPECT_EQ (page.bandSliders.getBounds(), page.getLocalBounds());
     // Later children lie on top: response, spectrum, band sliders.
@@ -325,8 +326,8 @@ AudioFeeder::Generator musicLike()
     return [random = std::mt19937 (11)] (juce::AudioBuffer<float>& b, juce::int64 first) mutable
     {
         std::uniform_real_distribution<float> hiss (-0.02f, 0.02f);
-        const double tones[]{55.0, 110.0, 220.0, 329.6, 440.0, 1046.5, 2093.0, 4186.0, 8372.0, 12000.0};
-        const float amps[]{0.18f, 0.12f, 0.08f, 0.06f, 0.05f, 0.03f, 0.02f, 0.012f, 0.008f, 0.005f};
+        const double tones[] { 55.0, 110.0, 220.0, 329.6, 440.0, 1046.5, 2093.0, 4186.0, 8372.0, 12000.0 };
+        const float amps[] { 0.18f, 0.12f, 0.08f, 0.06f, 0.05f, 0.03f, 0.02f, 0.012f, 0.008f, 0.005f };
         for (int n = 0; n < b.getNumSamples(); ++n)
         {
             const double t = (double) (first + n) / 48000.0;
@@ -365,7 +366,7 @@ TEST (EQPage, SnapshotsWithABoostedBandAndAudioRunning)
     // Response view: the curve peaks at the boosted band.
     page.graphTypeSelector.setValue (1, juce::sendNotificationSync);
     auto& graph = page.responsePanel.getGraph();
-    ASSERT_TRUE (pumpUntil ([&] { return !graph.curve.isEmpty() && graph.peakDb > 8.0f; }, 4000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! graph.curve.isEmpty() && graph.peakDb > 8.0f; }, 4000));
     pump (700); // the level range glides over five rebuilds
     // The mouse over the boosted band's fader: the Q read-outs show its values.
     auto& fader6 = *rig.sliders().getGainSliders()[5];

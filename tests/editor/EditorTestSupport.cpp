@@ -4,7 +4,8 @@
 
 namespace tarvolo::test
 {
-OpenEditor::OpenEditor (PluginProcessor& p) : processor (p)
+OpenEditor::OpenEditor (PluginProcessor& p)
+    : processor (p)
 {
     editor.reset (dynamic_cast<PluginEditor*> (processor.createEditorIfNeeded()));
     if (editor == nullptr)
@@ -15,7 +16,10 @@ OpenEditor::OpenEditor (PluginProcessor& p) : processor (p)
     pump (60);
 }
 
-OpenEditor::~OpenEditor() { close(); }
+OpenEditor::~OpenEditor()
+{
+    close();
+}
 
 void OpenEditor::close()
 {
@@ -25,32 +29,37 @@ void OpenEditor::close()
     editor.reset();
 }
 
-AudioThread::AudioThread (PluginProcessor& p) : processor (p)
+AudioThread::AudioThread (PluginProcessor& p)
+    : processor (p)
 {
     processor.prepareToPlay (48000.0, 256);
-    thread = std::thread ([this]
-                          {
-                              juce::AudioBuffer<float> buffer (2, 256);
-                              juce::MidiBuffer midi;
-                              juce::Random noise (7);
-                              double phase = 0.0;
-                              while (running.load())
-                              {
-                                  for (int i = 0; i < buffer.getNumSamples(); ++i)
-                                  {
-                                      const auto s = (float) (0.3 * std::sin (phase)) + 0.05f * (noise.nextFloat() - 0.5f);
-                                      phase += 2.0 * juce::MathConstants<double>::pi * 220.0 / 48000.0;
-                                      buffer.setSample (0, i, s);
-                                      buffer.setSample (1, i, s);
-                                  }
-                                  processor.processBlock (buffer, midi);
-                                  ++processed;
-                                  std::this_thread::sleep_for (std::chrono::milliseconds (4));
-                              }
-                          });
+    thread = std::thread (
+        [this]
+        {
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            juce::Random noise (7);
+            double phase = 0.0;
+            while (running.load())
+            {
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                {
+                    const auto s = (float) (0.3 * std::sin (phase)) + 0.05f * (noise.nextFloat() - 0.5f);
+                    phase += 2.0 * juce::MathConstants<double>::pi * 220.0 / 48000.0;
+                    buffer.setSample (0, i, s);
+                    buffer.setSample (1, i, s);
+                }
+                processor.processBlock (buffer, midi);
+                ++processed;
+                std::this_thread::sleep_for (std::chrono::milliseconds (4));
+            }
+        });
 }
 
-AudioThread::~AudioThread() { stop(); }
+AudioThread::~AudioThread()
+{
+    stop();
+}
 
 void AudioThread::stop()
 {
@@ -152,7 +161,8 @@ juce::DialogWindow* findDialog (const juce::String& title)
 {
     auto& desktop = juce::Desktop::getInstance();
     for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* d = dynamic_cast<juce::DialogWindow*> (desktop.getComponent (i)); d != nullptr && d->getName() == title)
+        if (auto* d = dynamic_cast<juce::DialogWindow*> (desktop.getComponent (i));
+            d != nullptr && d->getName() == title)
             return d;
     return nullptr;
 }

@@ -56,8 +56,8 @@ inline double toneAmplitude (const juce::AudioBuffer<float>& b, double frequency
     for (int n = 0; n < numSamples; ++n)
     {
         const double phase = juce::MathConstants<double>::twoPi * frequency * (start + n) / rate;
-        const double mono = 0.5 * ((double) b.getSample (0, start + n) +
-                                   (double) b.getSample (b.getNumChannels() > 1 ? 1 : 0, start + n));
+        const double mono = 0.5 *
+            ((double) b.getSample (0, start + n) + (double) b.getSample (b.getNumChannels() > 1 ? 1 : 0, start + n));
         re += mono * std::cos (phase);
         im += mono * std::sin (phase);
     }
@@ -72,7 +72,10 @@ public:
     using Generator = std::function<void (juce::AudioBuffer<float>&, juce::int64 firstSample)>;
 
     AudioFeeder (PluginProcessor& p, int blockSize, Generator g)
-        : juce::Thread ("test audio"), processor (p), block (2, blockSize), generator (std::move (g))
+        : juce::Thread ("test audio"),
+          processor (p),
+          block (2, blockSize),
+          generator (std::move (g))
     {
     }
     ~AudioFeeder() override { stopThread (2000); }
@@ -82,7 +85,7 @@ public:
         juce::MidiBuffer midi;
         const double blockMs = 1000.0 * block.getNumSamples() / processor.currentSampleRate;
         double next = juce::Time::getMillisecondCounterHiRes();
-        while (!threadShouldExit())
+        while (! threadShouldExit())
         {
             generator (block, position);
             position += block.getNumSamples();
@@ -95,7 +98,7 @@ public:
         }
     }
 
-    std::atomic<int> blocksPlayed{0};
+    std::atomic<int> blocksPlayed { 0 };
 
 private:
     PluginProcessor& processor;

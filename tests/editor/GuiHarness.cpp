@@ -19,7 +19,6 @@ bool pumpUntil (const std::function<bool()>& condition, int maxMilliseconds)
     return true;
 }
 
-
 TestWindow::TestWindow (int width, int height)
 {
     setOpaque (true);
@@ -68,14 +67,16 @@ void Mouse::move (juce::Component& target, juce::Point<float> pos, juce::Modifie
 void Mouse::press (juce::Component& target, juce::Point<float> pos, juce::ModifierKeys keys, bool right)
 {
     send (target, pos, keys.withoutMouseButtons());
-    send (target, pos, keys.withoutMouseButtons().withFlags (right ? juce::ModifierKeys::rightButtonModifier
-                                                                   : juce::ModifierKeys::leftButtonModifier));
+    send (target, pos,
+          keys.withoutMouseButtons().withFlags (right ? juce::ModifierKeys::rightButtonModifier
+                                                      : juce::ModifierKeys::leftButtonModifier));
 }
 
 void Mouse::drag (juce::Component& target, juce::Point<float> pos, juce::ModifierKeys keys, bool right)
 {
-    send (target, pos, keys.withoutMouseButtons().withFlags (right ? juce::ModifierKeys::rightButtonModifier
-                                                                   : juce::ModifierKeys::leftButtonModifier));
+    send (target, pos,
+          keys.withoutMouseButtons().withFlags (right ? juce::ModifierKeys::rightButtonModifier
+                                                      : juce::ModifierKeys::leftButtonModifier));
 }
 
 void Mouse::release (juce::Component& target, juce::Point<float> pos, juce::ModifierKeys keys)
@@ -109,7 +110,8 @@ void Mouse::wheel (juce::Component& target, juce::Point<float> pos, float deltaY
     w.isSmooth = false;
     w.isInertial = false;
     time += 20;
-    peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (target.localPointToGlobal (pos)), time, w);
+    peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse,
+                            peer->globalToLocal (target.localPointToGlobal (pos)), time, w);
 }
 
 juce::Image snapshot (juce::Component& c)

@@ -28,7 +28,10 @@ struct Level
     }
 };
 
-double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
+double nowMs()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
 
 // Pumps the message loop in small slices until the predicate holds or the
 // time is up; returns the time it took (or -1).
@@ -68,8 +71,7 @@ Tally textColours (const juce::Image& img, int stripHeight)
     return t;
 }
 
-juce::AudioBuffer<float> sineBlock (int numSamples, float leftAmp, float rightAmp, double freq = 1000.0,
-                                    int offset = 0)
+juce::AudioBuffer<float> sineBlock (int numSamples, float leftAmp, float rightAmp, double freq = 1000.0, int offset = 0)
 {
     juce::AudioBuffer<float> b (2, numSamples);
     for (int i = 0; i < numSamples; ++i)
@@ -94,7 +96,7 @@ TEST (IOMeterFrames, FrameIndexForATableOfLevels)
 {
     // round(27 * ((clamp(level, -48, 0) + 48) / 48)^1.1), halves away from zero.
     const std::pair<float, int> table[] {
-        { -60.0f, 0 }, { -48.0f, 0 }, { -47.0f, 0 }, { -46.0f, 1 }, { -45.0f, 1 },  { -40.0f, 4 },
+        { -60.0f, 0 }, { -48.0f, 0 }, { -47.0f, 0 },  { -46.0f, 1 },  { -45.0f, 1 },  { -40.0f, 4 },
         { -36.0f, 6 }, { -30.0f, 9 }, { -24.0f, 13 }, { -18.0f, 16 }, { -12.0f, 20 }, { -9.0f, 21 },
         { -6.0f, 23 }, { -3.0f, 25 }, { -1.0f, 26 },  { 0.0f, 27 },   { 12.0f, 27 },
     };
@@ -148,7 +150,12 @@ TEST_F (MeterOnScreen, SilenceShowsFrameZeroAndYellowMinusSixty)
 
 TEST_F (MeterOnScreen, HoldTextTurnsRedFromMinusThreeUp)
 {
-    struct Case { float db; bool red; const char* text; };
+    struct Case
+    {
+        float db;
+        bool red;
+        const char* text;
+    };
     for (const Case c : { Case { -3.5f, false, "-3.5" }, Case { -3.0f, true, "-3.0" }, Case { 0.0f, true, "0.0" },
                           Case { 12.0f, true, "12.0" }, Case { 20.0f, true, "12.0" } })
     {

@@ -18,7 +18,10 @@ using namespace tarvolo::test;
 
 namespace
 {
-juce::String utf8 (const char* s) { return juce::String::fromUTF8 (s); }
+juce::String utf8 (const char* s)
+{
+    return juce::String::fromUTF8 (s);
+}
 
 class ReadOut : public ::testing::Test
 {
@@ -80,12 +83,28 @@ TEST_F (ReadOut, HelpIndexOutsideTheTableShowsAnEmptyTextUntilTheHoldEnds)
 
 TEST_F (ReadOut, ValueFormatRoundsToHundredthsInTheDefaultStreamFormat)
 {
-    struct Case { double value; const char* text; };
+    struct Case
+    {
+        double value;
+        const char* text;
+    };
     const Case cases[] {
-        { 0.707, "0.71" },     { -3.14159, "-3.14" }, { 12.0, "12" },         { 0.0, "0" },
-        { 0.006, "0.01" },     { 0.004, "0" },        { -0.004, "0" },        { 0.125, "0.13" },
-        { 440.0, "440" },      { 99.999, "100" },     { 1234.567, "1234.57" }, { 12345.678, "12345.7" },
-        { -14.0, "-14" },      { 0.1, "0.1" },        { 2.0, "2" },           { 1234567.0, "1.23457e+06" },
+        { 0.707, "0.71" },
+        { -3.14159, "-3.14" },
+        { 12.0, "12" },
+        { 0.0, "0" },
+        { 0.006, "0.01" },
+        { 0.004, "0" },
+        { -0.004, "0" },
+        { 0.125, "0.13" },
+        { 440.0, "440" },
+        { 99.999, "100" },
+        { 1234.567, "1234.57" },
+        { 12345.678, "12345.7" },
+        { -14.0, "-14" },
+        { 0.1, "0.1" },
+        { 2.0, "2" },
+        { 1234567.0, "1.23457e+06" },
     };
     auto d = make (1);
     for (const auto& c : cases)
@@ -99,14 +118,19 @@ TEST_F (ReadOut, ValueFormatRoundsToHundredthsInTheDefaultStreamFormat)
 TEST_F (ReadOut, SliderValuesOfEveryControlKindAsTheReadOutShowsThem)
 {
     // Sliders bound to the real parameters, so each kind's range and step apply.
-    struct Case { juce::String id; double value; const char* text; };
+    struct Case
+    {
+        juce::String id;
+        double value;
+        const char* text;
+    };
     const Case cases[] {
-        { eqGainIds[4], 3.456, "3.46" },           // band gain, -14 .. 14 in 0.01
+        { eqGainIds[4], 3.456, "3.46" }, // band gain, -14 .. 14 in 0.01
         { eqGainIds[0], -14.0, "-14" },
-        { minQIds[2], 0.35, "0.35" },              // Q, 0.1 .. 2 in 0.01
-        { driveBandIds[2], 57.3, "57.3" },         // drive fader, 0 .. 100 in 0.1
-        { cv_t596_drive_sldr, 42.0, "42" },        // drive amount in whole percent
-        { cv_t596_ingain_sldr, -5.25, "-5.25" },   // trim, -12 .. 12 in 0.01
+        { minQIds[2], 0.35, "0.35" },            // Q, 0.1 .. 2 in 0.01
+        { driveBandIds[2], 57.3, "57.3" },       // drive fader, 0 .. 100 in 0.1
+        { cv_t596_drive_sldr, 42.0, "42" },      // drive amount in whole percent
+        { cv_t596_ingain_sldr, -5.25, "-5.25" }, // trim, -12 .. 12 in 0.01
         { cv_t596_outgain_sldr, 11.999, "12" },
         { cv_t596_mainout_sldr, -23.5, "-23.5" },  // main out
         { cv_t596_eqmul_sldr, -33.3, "-33.3" },    // multipliers, -50 .. 50 in 0.1
@@ -132,8 +156,8 @@ TEST_F (ReadOut, BandHintTableForEveryHintedLayoutAndMatrix)
     for (const auto& section : expected::hintSections)
         for (int band = 0; band < 10; ++band)
         {
-            SCOPED_TRACE ("layout " + std::to_string (section.layout) + " matrix " + std::to_string (section.matrix)
-                          + " band " + std::to_string (band));
+            SCOPED_TRACE ("layout " + std::to_string (section.layout) + " matrix " + std::to_string (section.matrix) +
+                          " band " + std::to_string (band));
             EXPECT_STREQ (LabelDisplay::bandHint (band, 3.0f, section.layout, section.matrix).toRawUTF8(),
                           section.boost[band]);
             EXPECT_STREQ (LabelDisplay::bandHint (band, 0.0f, section.layout, section.matrix).toRawUTF8(),
@@ -163,13 +187,18 @@ TEST_F (ReadOut, BandHintBlankAndBuiltSlots)
 
     // MASTER's "L" and "R" stay empty and give the built text; its Boost/Cut word
     // follows gain > 0, so exactly 0 dB reads "Cut" there.
-    EXPECT_STREQ (LabelDisplay::bandHint (3, 2.0f, 14, 1).toRawUTF8(), "Band 3Boost \xE2\x80\xA2 Scale14 \xE2\x80\xA2 Matrix1");
-    EXPECT_STREQ (LabelDisplay::bandHint (0, -1.0f, 14, 2).toRawUTF8(), "Band 0Cut \xE2\x80\xA2 Scale14 \xE2\x80\xA2 Matrix2");
-    EXPECT_STREQ (LabelDisplay::bandHint (9, 0.0f, 14, 1).toRawUTF8(), "Band 9Cut \xE2\x80\xA2 Scale14 \xE2\x80\xA2 Matrix1");
+    EXPECT_STREQ (LabelDisplay::bandHint (3, 2.0f, 14, 1).toRawUTF8(),
+                  "Band 3Boost \xE2\x80\xA2 Scale14 \xE2\x80\xA2 Matrix1");
+    EXPECT_STREQ (LabelDisplay::bandHint (0, -1.0f, 14, 2).toRawUTF8(),
+                  "Band 0Cut \xE2\x80\xA2 Scale14 \xE2\x80\xA2 Matrix2");
+    EXPECT_STREQ (LabelDisplay::bandHint (9, 0.0f, 14, 1).toRawUTF8(),
+                  "Band 9Cut \xE2\x80\xA2 Scale14 \xE2\x80\xA2 Matrix1");
     // Out-of-range arguments are clamped before the lookup and in the built text.
     EXPECT_STREQ (LabelDisplay::bandHint (-4, -1.0f, -2, -1).toRawUTF8(), "Removes excess sub; tightens lows.");
-    EXPECT_STREQ (LabelDisplay::bandHint (40, 1.0f, 20, 1).toRawUTF8(), "Band 9Boost \xE2\x80\xA2 Scale14 \xE2\x80\xA2 Matrix1");
-    EXPECT_STREQ (LabelDisplay::bandHint (12, 1.0f, 99, 7).toRawUTF8(), "Introduces refined spaciousness and open high field.");
+    EXPECT_STREQ (LabelDisplay::bandHint (40, 1.0f, 20, 1).toRawUTF8(),
+                  "Band 9Boost \xE2\x80\xA2 Scale14 \xE2\x80\xA2 Matrix1");
+    EXPECT_STREQ (LabelDisplay::bandHint (12, 1.0f, 99, 7).toRawUTF8(),
+                  "Introduces refined spaciousness and open high field.");
 }
 
 TEST_F (ReadOut, BandHintSlotLayoutAndSharedTable)
@@ -243,7 +272,8 @@ TEST_F (ReadOut, ClearBlocksUpdatesForOneSecondInModeOne)
     EXPECT_EQ (d->getText(), "");
     pump (600);
     d->showHelp (9);
-    EXPECT_EQ (d->getText(), "Controls the overall amount of DRIVE applied from the 6-slider curve with 0% being bypassed");
+    EXPECT_EQ (d->getText(),
+               "Controls the overall amount of DRIVE applied from the 6-slider curve with 0% being bypassed");
 }
 
 TEST_F (ReadOut, ClearDoesNothingInModeZero)

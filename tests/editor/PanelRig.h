@@ -17,7 +17,8 @@ namespace tarvolo::test
 struct PanelRig
 {
     explicit PanelRig (int width = 931, int height = 489, int channels = 2)
-        : processor (makePreparedProcessor (44100.0, 512, channels)), window (width, height)
+        : processor (makePreparedProcessor (44100.0, 512, channels)),
+          window (width, height)
     {
         build (width, height);
     }
@@ -42,7 +43,10 @@ struct PanelRig
         panel.reset();
     }
 
-    juce::RangedAudioParameter& parameter (const juce::String& id) { return *processor->getValueTreeState().getParameter (id); }
+    juce::RangedAudioParameter& parameter (const juce::String& id)
+    {
+        return *processor->getValueTreeState().getParameter (id);
+    }
     float value (const juce::String& id) { return parameter (id).convertFrom0to1 (parameter (id).getValue()); }
     void setHost (const juce::String& id, float v)
     {

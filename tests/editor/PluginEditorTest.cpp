@@ -83,7 +83,10 @@ bool writeFile (const juce::String& path, const juce::String& text)
     return file.getParentDirectory().createDirectory() && file.replaceWithText (text, false, false, "\n");
 }
 
-float ratioOf (const juce::Component& c) { return (float) c.getWidth() / (float) c.getHeight(); }
+float ratioOf (const juce::Component& c)
+{
+    return (float) c.getWidth() / (float) c.getHeight();
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------
@@ -273,7 +276,8 @@ TEST_F (EditorWindow, MenuEntries)
         int id;
     };
     juce::Array<std::pair<juce::String, int>> found;
-    std::function<void (const juce::PopupMenu&, const juce::String&)> walk = [&] (const juce::PopupMenu& m, const juce::String& prefix)
+    std::function<void (const juce::PopupMenu&, const juce::String&)> walk =
+        [&] (const juce::PopupMenu& m, const juce::String& prefix)
     {
         for (juce::PopupMenu::MenuItemIterator it (m); it.next();)
         {
@@ -448,11 +452,12 @@ struct RecordingOpener
     juce::StringArray opened;
     RecordingOpener()
     {
-        platform::setDocumentLauncherOverride ([this] (const juce::File& f)
-                                               {
-                                                   opened.add (f.getFullPathName());
-                                                   return true;
-                                               });
+        platform::setDocumentLauncherOverride (
+            [this] (const juce::File& f)
+            {
+                opened.add (f.getFullPathName());
+                return true;
+            });
     }
     ~RecordingOpener() { platform::setDocumentLauncherOverride ({}); }
 };
@@ -540,9 +545,9 @@ TEST_F (EditorWindow, ExecutableGuideIsOpenedNotRun)
     const auto record = home.folder().getChildFile ("opened.txt");
     const auto marker = home.folder().getChildFile ("was-run");
     const auto opener = bin.getChildFile ("xdg-open");
-    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '"
-                                             + record.getFullPathName() + ".tmp'\nmv '" + record.getFullPathName()
-                                             + ".tmp' '" + record.getFullPathName() + "'\n",
+    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '" +
+                                             record.getFullPathName() + ".tmp'\nmv '" + record.getFullPathName() +
+                                             ".tmp' '" + record.getFullPathName() + "'\n",
                                          false, false, "\n"));
     ASSERT_TRUE (opener.setExecutePermission (true));
 

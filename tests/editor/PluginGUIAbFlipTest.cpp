@@ -121,9 +121,12 @@ TEST (MainPanelAB, TheCopyIconPointsAtTheInactiveSide)
     LAFs::ButtonLAF towardsA (20, true), towardsB (20, true);
     towardsA.refreshIcon (true);
     towardsB.refreshIcon (false);
-    auto same = [] (const juce::Image& a, const juce::Image& b) {
-        return a.getWidth() == b.getWidth() && a.getPixelAt (a.getWidth() / 4, a.getHeight() / 2) == b.getPixelAt (b.getWidth() / 4, b.getHeight() / 2)
-               && a.getPixelAt (a.getWidth() * 3 / 4, a.getHeight() / 2) == b.getPixelAt (b.getWidth() * 3 / 4, b.getHeight() / 2);
+    auto same = [] (const juce::Image& a, const juce::Image& b)
+    {
+        return a.getWidth() == b.getWidth() &&
+            a.getPixelAt (a.getWidth() / 4, a.getHeight() / 2) == b.getPixelAt (b.getWidth() / 4, b.getHeight() / 2) &&
+            a.getPixelAt (a.getWidth() * 3 / 4, a.getHeight() / 2) ==
+            b.getPixelAt (b.getWidth() * 3 / 4, b.getHeight() / 2);
     };
     ASSERT_FALSE (same (towardsA.getOffImage(), towardsB.getOffImage()));
     EXPECT_TRUE (same (p.copyLook.getOffImage(), towardsB.getOffImage()));
@@ -170,7 +173,7 @@ TEST (MainPanelFlip, AnABSwitchBringsTheGainsAsStored)
     PanelRig rig;
     auto& p = *rig.panel;
     setBandGains (rig, curve);
-    click (rig, p.abToggle); // B = copy of A
+    click (rig, p.abToggle);  // B = copy of A
     click (rig, p.eqFlipKey); // flip B only
     expectGains (rig, negated (curve));
 

@@ -67,11 +67,16 @@ TEST (MainPanelControls, SwitchesMoveTheirParametersAndFollowTheHost)
 {
     PanelRig rig;
     auto& p = *rig.panel;
-    struct Case { const char* id; juce::Button* button; };
+    struct Case
+    {
+        const char* id;
+        juce::Button* button;
+    };
     rig.setHost (cv_t596_msdi_box, 3.0f); // Mid: the solo switch is shown
     ASSERT_TRUE (p.soloSwitch.isVisible());
-    for (const auto& c : { Case { "cv_t596_pol_btn", &p.polaritySwitch }, Case { "cv_t596_msdisolo_btn", &p.soloSwitch },
-                           Case { "cv_t596_bypass_btn", &p.bypassSwitch } })
+    for (const auto& c :
+         { Case { "cv_t596_pol_btn", &p.polaritySwitch }, Case { "cv_t596_msdisolo_btn", &p.soloSwitch },
+           Case { "cv_t596_bypass_btn", &p.bypassSwitch } })
     {
         SCOPED_TRACE (c.id);
         EXPECT_EQ (c.button->getName(), juce::String (c.id));
@@ -103,8 +108,9 @@ TEST (MainPanelControls, PowerIsTheInverseOfBypassAndBypassHidesThePagesAndMeter
     EXPECT_FALSE (p.powerKey.getToggleState());
     EXPECT_TRUE (p.bypassSwitch.getToggleState());
     EXPECT_FLOAT_EQ (rig.value (cv_t596_bypass_btn), 1.0f);
-    for (auto* c : std::initializer_list<juce::Component*> { &p.eqPage, &p.drivePage, &p.inputMeter, &p.outputMeter, &p.inMeterMode,
-                                                             &p.outMeterMode, &p.trimIn, &p.trimOut, &p.soloSwitch, &p.readOut })
+    for (auto* c : std::initializer_list<juce::Component*> { &p.eqPage, &p.drivePage, &p.inputMeter, &p.outputMeter,
+                                                             &p.inMeterMode, &p.outMeterMode, &p.trimIn, &p.trimOut,
+                                                             &p.soloSwitch, &p.readOut })
         EXPECT_FALSE (c->isVisible());
     // The EQ FLIP key shows its unlit frame whatever its state.
     EXPECT_TRUE (p.eqFlipLook.getOnImage().getPixelAt (90, 130) == p.eqFlipLook.getOffImage().getPixelAt (90, 130));
@@ -113,8 +119,9 @@ TEST (MainPanelControls, PowerIsTheInverseOfBypassAndBypassHidesThePagesAndMeter
     rig.setHost (cv_t596_bypass_btn, 0.0f);
     pump (40);
     EXPECT_TRUE (p.powerKey.getToggleState());
-    for (auto* c : std::initializer_list<juce::Component*> { &p.eqPage, &p.inputMeter, &p.outputMeter, &p.inMeterMode,
-                                                             &p.outMeterMode, &p.trimIn, &p.trimOut, &p.soloSwitch, &p.readOut })
+    for (auto* c :
+         std::initializer_list<juce::Component*> { &p.eqPage, &p.inputMeter, &p.outputMeter, &p.inMeterMode,
+                                                   &p.outMeterMode, &p.trimIn, &p.trimOut, &p.soloSwitch, &p.readOut })
         EXPECT_TRUE (c->isVisible());
     EXPECT_FALSE (p.drivePage.isVisible());
     rig.setHost (cv_t596_bypass_btn, 1.0f);
@@ -282,7 +289,8 @@ TEST (MainPanelControls, TheMetersReadTheChainsInputAndOutput)
     {
         for (int n = 0; n < 512; ++n)
             for (int ch = 0; ch < 2; ++ch)
-                tone.setSample (ch, n, 0.5 * std::sin (juce::MathConstants<double>::twoPi * 441.0 * (block * 512 + n) / 44100.0));
+                tone.setSample (
+                    ch, n, 0.5 * std::sin (juce::MathConstants<double>::twoPi * 441.0 * (block * 512 + n) / 44100.0));
         juce::MidiBuffer midi;
         rig.processor->processBlock (tone, midi);
         if (block % 8 == 7)

@@ -15,7 +15,10 @@ juce::String hover (PanelRig& rig, juce::Component& c, juce::Point<float> at)
     return rig.panel->readOut.getText();
 }
 
-juce::String hover (PanelRig& rig, juce::Component& c) { return hover (rig, c, centreOf (c)); }
+juce::String hover (PanelRig& rig, juce::Component& c)
+{
+    return hover (rig, c, centreOf (c));
+}
 } // namespace
 
 TEST (MainPanelHelp, EachControlShowsItsText)
@@ -23,15 +26,35 @@ TEST (MainPanelHelp, EachControlShowsItsText)
     PanelRig rig;
     rig.waitForReadOut();
     auto& p = *rig.panel;
-    struct Case { juce::Component* c; int index; };
+    struct Case
+    {
+        juce::Component* c;
+        int index;
+    };
     const Case cases[] {
-        { &p.eqMultiKnob, 7 }, { &p.driveMultiKnob, 8 }, { &p.driveKnob, 9 }, { &p.voicingKnob, 10 },
-        { &p.eqSatKnob, 11 }, { &p.voicingSatKnob, 12 }, { &p.mainOutKnob, 13 }, { &p.trimIn, 14 },
-        { &p.trimOut, 15 }, { &p.powerKey, 16 }, { &p.eqFlipKey, 17 }, { &p.refNote, 43 },
-        { &p.matrixKey, 20 }, { &p.scaleKey, 30 }, { p.bandQMinSlider (4), 25 }, { p.bandQMaxSlider (9), 26 },
-        { p.eqPage.bandSliders.getLinkToggles()[3], 27 }, { &p.eqPage.bandSliders.getLinkMinSlider(), 28 },
-        { &p.eqPage.bandSliders.getLinkMaxSlider(), 28 }, { &p.eqPage.bandSliders.getActiveToggle (8), 29 },
-        { &p.eqPage.bandSliders.getLinkHotspot(), 37 }, { &p.eqPage.qMinHotspot, 41 }, { &p.eqPage.qMaxHotspot, 42 },
+        { &p.eqMultiKnob, 7 },
+        { &p.driveMultiKnob, 8 },
+        { &p.driveKnob, 9 },
+        { &p.voicingKnob, 10 },
+        { &p.eqSatKnob, 11 },
+        { &p.voicingSatKnob, 12 },
+        { &p.mainOutKnob, 13 },
+        { &p.trimIn, 14 },
+        { &p.trimOut, 15 },
+        { &p.powerKey, 16 },
+        { &p.eqFlipKey, 17 },
+        { &p.refNote, 43 },
+        { &p.matrixKey, 20 },
+        { &p.scaleKey, 30 },
+        { p.bandQMinSlider (4), 25 },
+        { p.bandQMaxSlider (9), 26 },
+        { p.eqPage.bandSliders.getLinkToggles()[3], 27 },
+        { &p.eqPage.bandSliders.getLinkMinSlider(), 28 },
+        { &p.eqPage.bandSliders.getLinkMaxSlider(), 28 },
+        { &p.eqPage.bandSliders.getActiveToggle (8), 29 },
+        { &p.eqPage.bandSliders.getLinkHotspot(), 37 },
+        { &p.eqPage.qMinHotspot, 41 },
+        { &p.eqPage.qMaxHotspot, 42 },
     };
     for (const auto& c : cases)
     {
@@ -83,7 +106,8 @@ TEST (MainPanelHelp, SelectorsTextsFollowTheirChoice)
     PanelRig rig;
     rig.waitForReadOut();
     auto& p = *rig.panel;
-    const std::pair<float, int> scales[] { { 0.0f, 30 }, { 1.0f, 31 }, { 7.0f, 31 }, { 12.0f, 31 }, { 13.0f, 32 }, { 14.0f, 33 } };
+    const std::pair<float, int> scales[] { { 0.0f, 30 },  { 1.0f, 31 },  { 7.0f, 31 },
+                                           { 12.0f, 31 }, { 13.0f, 32 }, { 14.0f, 33 } };
     for (const auto& [scale, index] : scales)
     {
         rig.setHost (cv_t596_scale_box, scale);
@@ -101,10 +125,15 @@ TEST (MainPanelHelp, BandGainShowsTheBandHintForLayoutAndMatrix)
     PanelRig rig;
     rig.waitForReadOut();
     auto& p = *rig.panel;
-    struct Case { float scale, matrix, gain; int band, layout, matrixIndex; };
+    struct Case
+    {
+        float scale, matrix, gain;
+        int band, layout, matrixIndex;
+    };
     // Note layouts fold into 1 and L / R into Stereo; MIX, MASTER, Mid and Side keep their own.
-    const Case cases[] { { 0.0f, 0.0f, 4.0f, 2, 0, 0 }, { 5.0f, 1.0f, -3.0f, 7, 1, 0 }, { 12.0f, 2.0f, 0.0f, 0, 1, 0 },
-                         { 13.0f, 3.0f, 2.0f, 9, 13, 3 }, { 14.0f, 4.0f, -1.0f, 4, 14, 4 }, { 1.0f, 3.0f, 6.0f, 5, 1, 3 } };
+    const Case cases[] { { 0.0f, 0.0f, 4.0f, 2, 0, 0 },    { 5.0f, 1.0f, -3.0f, 7, 1, 0 },
+                         { 12.0f, 2.0f, 0.0f, 0, 1, 0 },   { 13.0f, 3.0f, 2.0f, 9, 13, 3 },
+                         { 14.0f, 4.0f, -1.0f, 4, 14, 4 }, { 1.0f, 3.0f, 6.0f, 5, 1, 3 } };
     for (const auto& c : cases)
     {
         rig.setHost (cv_t596_scale_box, c.scale);
@@ -122,7 +151,8 @@ TEST (MainPanelHelp, HelpOffHidesTheReadOutStoresTheChoiceAndReachesEveryOpenPan
     rig.waitForReadOut();
     auto& p = *rig.panel;
     ASSERT_TRUE (p.helpSwitch.getToggleState());
-    auto clickHelp = [&] {
+    auto clickHelp = [&]
+    {
         rig.mouse.pause();
         rig.mouse.click (p.helpSwitch, centreOf (p.helpSwitch));
         pump (80);

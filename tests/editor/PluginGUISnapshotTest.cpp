@@ -57,7 +57,8 @@ TEST (MainPanelSnapshot, WholePanelAtBothSizesWithAudioRunning)
         rig.panel->pageSelector.setValue (1.0, juce::sendNotificationSync);
         renderSome (*rig.processor, 8);
         pump (120);
-        writePng (panelPicture (*rig.panel), "main_panel_drive_" + juce::String (size.x) + "x" + juce::String (size.y) + ".png");
+        writePng (panelPicture (*rig.panel),
+                  "main_panel_drive_" + juce::String (size.x) + "x" + juce::String (size.y) + ".png");
         EXPECT_TRUE (rig.panel->drivePage.isVisible());
     }
 }

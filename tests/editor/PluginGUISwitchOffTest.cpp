@@ -154,7 +154,8 @@ TEST (MainPanelSwitchOff, WithoutBothKeysNothingIsSwitchedOff)
 {
     PanelRig rig;
     auto& p = *rig.panel;
-    for (const auto mods : { juce::ModifierKeys (juce::ModifierKeys::ctrlModifier), juce::ModifierKeys (juce::ModifierKeys::altModifier), juce::ModifierKeys() })
+    for (const auto mods : { juce::ModifierKeys (juce::ModifierKeys::ctrlModifier),
+                             juce::ModifierKeys (juce::ModifierKeys::altModifier), juce::ModifierKeys() })
     {
         rig.mouse.move (p.driveKnob, centreOf (p.driveKnob), mods);
         pump (80);

@@ -31,8 +31,8 @@ struct ListOnScreen : ::testing::Test
 {
     static constexpr int rowHeight = 30;
 
-    PresetListHarness h{"listgui"};
-    TestWindow window{700, 500};
+    PresetListHarness h { "listgui" };
+    TestWindow window { 700, 500 };
     Panel panel;
     MListBox list;
     Mouse mouse;
@@ -43,7 +43,7 @@ struct ListOnScreen : ::testing::Test
     void SetUp() override
     {
         folder = h.root().getChildFile ("Keys");
-        for (auto* name : {"Alpha", "Bravo", "Charlie", "Delta"})
+        for (auto* name : { "Alpha", "Bravo", "Charlie", "Delta" })
             h.makePreset (juce::String ("Keys/") + name + ".T596Preset");
         h.attachSettings();
 
@@ -61,7 +61,7 @@ struct ListOnScreen : ::testing::Test
         list.setRowHeight (rowHeight);
         list.updateContent();
 
-        window.show (panel, {0, 0, 700, 500});
+        window.show (panel, { 0, 0, 700, 500 });
         panel.addAndMakeVisible (list);
         list.setBounds (350, 20, 300, 400);
         pump (30);
@@ -77,7 +77,7 @@ struct ListOnScreen : ::testing::Test
     juce::Point<float> inRow (int row, int x, int yInRow = rowHeight / 2)
     {
         const auto r = list.getRowPosition (row, true);
-        return {(float) (r.getX() + x), (float) (r.getY() + yInRow)};
+        return { (float) (r.getX() + x), (float) (r.getY() + yInRow) };
     }
 
     juce::Point<float> onStar (int row) { return inRow (row, 3 + 12, 3 + 12); }
@@ -213,8 +213,8 @@ TEST_F (ListOnScreen, StarBoxEdgesDecideBetweenStarAndSelection)
         int x, y;
         bool star;
     };
-    const Case cases[] = {{2, 15, false}, {3, 15, true}, {26, 15, true}, {27, 15, false},
-                          {15, 2, false}, {15, 3, true}, {15, 26, true}, {15, 27, false}};
+    const Case cases[] = { { 2, 15, false }, { 3, 15, true }, { 26, 15, true }, { 27, 15, false },
+                           { 15, 2, false }, { 15, 3, true }, { 15, 26, true }, { 15, 27, false } };
 
     for (const auto& c : cases)
     {
@@ -223,7 +223,7 @@ TEST_F (ListOnScreen, StarBoxEdgesDecideBetweenStarAndSelection)
         const bool wasFavourite = h.model.isFavourite (path ("Bravo"));
         click (inRow (1, c.x, c.y));
         EXPECT_EQ (h.model.isFavourite (path ("Bravo")) != wasFavourite, c.star) << c.x << "," << c.y;
-        EXPECT_EQ (list.getSelectedRow() == 1, !c.star) << c.x << "," << c.y;
+        EXPECT_EQ (list.getSelectedRow() == 1, ! c.star) << c.x << "," << c.y;
         EXPECT_EQ (clicked.size(), c.star ? 0 : 1) << c.x << "," << c.y;
     }
 }
@@ -304,8 +304,9 @@ TEST_F (ListOnScreen, RowsDrawStarsNamesAndSelection)
     EXPECT_LT (countIn (starArea (0), white), countIn (starArea (1), yellow));
     // Names in white right of the star.
     EXPECT_GT (countIn (nameArea (0), white), 40);
-    EXPECT_EQ (
-        countIn (juce::Rectangle<int> (MListBoxModel::nameXForRowHeight (rowHeight) - 5, 0, 4, rowHeight), white), 0);
+    EXPECT_EQ (countIn (juce::Rectangle<int> (MListBoxModel::nameXForRowHeight (rowHeight) - 5, 0, 4, rowHeight),
+                        white),
+               0);
 
     // The selected row's background is dark grey; an unselected row shows the
     // list's own black with dark grey at 0.3 over it.
@@ -334,7 +335,7 @@ TEST_F (ListOnScreen, StarClicksHitTheRightRowAfterScrolling)
 
     // Real wheel events scroll the list; the last row comes into view.
     for (int i = 0; i < 20; ++i)
-        mouse.wheel (list, {150.0f, 200.0f}, -0.5f);
+        mouse.wheel (list, { 150.0f, 200.0f }, -0.5f);
     pump (30);
     const int last = h.model.getNumRows() - 1;
     ASSERT_GT (list.getViewport()->getViewPositionY(), 0);
@@ -353,10 +354,10 @@ TEST_F (ListOnScreen, StarClicksHitTheRightRowAfterScrolling)
 
 TEST_F (ListOnScreen, FavouritesModeStarClickKeepsTheSelectionAndStaysInTheMode)
 {
-    for (auto* name : {"Alpha", "Charlie", "Delta"})
+    for (auto* name : { "Alpha", "Charlie", "Delta" })
         h.model.addFavourite (path (name));
     h.model.setFavouritesMode (1);
-    ASSERT_EQ (h.names(), juce::StringArray ({"Alpha", "Charlie", "Delta"}));
+    ASSERT_EQ (h.names(), juce::StringArray ({ "Alpha", "Charlie", "Delta" }));
     click (onName (2));
     ASSERT_EQ (list.getSelectedRow(), 2);
 
@@ -369,7 +370,7 @@ TEST_F (ListOnScreen, FavouritesModeStarClickKeepsTheSelectionAndStaysInTheMode)
 
     // Listing again keeps the selected preset selected at its new row.
     h.model.relist();
-    EXPECT_EQ (h.names(), juce::StringArray ({"Charlie", "Delta"}));
+    EXPECT_EQ (h.names(), juce::StringArray ({ "Charlie", "Delta" }));
     EXPECT_EQ (list.getSelectedRow(), 1);
 
     // The selected favourite's file deleted (as the manager's Delete does):
@@ -393,7 +394,11 @@ TEST_F (ListOnScreen, DraggedRowMovesOntoATreeFolderAndItsFavouriteFollows)
     // The preset manager hears the tree's moves and lets the list follow them.
     struct Follower : PresetMoveListener
     {
-        explicit Follower (MListBoxModel& m) : model (m) { addPresetMoveListener (this); }
+        explicit Follower (MListBoxModel& m)
+            : model (m)
+        {
+            addPresetMoveListener (this);
+        }
         ~Follower() override { removePresetMoveListener (this); }
         void presetMoved (const juce::File& from, const juce::File& to) override
         {
@@ -450,7 +455,7 @@ TEST_F (ListOnScreen, DraggedRowMovesOntoATreeFolderAndItsFavouriteFollows)
     EXPECT_TRUE (h.model.isFavourite (moved.getFullPathName()));
     EXPECT_FALSE (h.model.isFavourite (path ("Bravo")));
     // The list followed: Bravo is gone from Keys.
-    EXPECT_EQ (h.names(), juce::StringArray ({"Alpha", "Charlie", "Delta"}));
+    EXPECT_EQ (h.names(), juce::StringArray ({ "Alpha", "Charlie", "Delta" }));
 
     tree.setRootItem (nullptr);
     tree.setLookAndFeel (nullptr);
@@ -463,11 +468,11 @@ TEST (PresetListSnapshot, FolderWithPresetsAndFavourites)
     PresetListHarness h ("snapshot");
     const auto folder = h.root().getChildFile ("Mix Bus");
     for (auto* name :
-         {"Default", "Airy Master", "Bright Vocal Bus", "Drum Glue", "Gentle Warmth", "Late Night Tape",
-          "Low End Focus", "Mid Scoop", "Presence Lift", "A rather long preset name that does not fit the row"})
+         { "Default", "Airy Master", "Bright Vocal Bus", "Drum Glue", "Gentle Warmth", "Late Night Tape",
+           "Low End Focus", "Mid Scoop", "Presence Lift", "A rather long preset name that does not fit the row" })
         h.makePreset (juce::String ("Mix Bus/") + name + ".T596Preset");
     h.attachSettings();
-    for (auto* name : {"Drum Glue", "Late Night Tape", "Presence Lift"})
+    for (auto* name : { "Drum Glue", "Late Night Tape", "Presence Lift" })
         h.model.addFavourite (folder.getChildFile (juce::String (name) + ".T596Preset").getFullPathName());
 
     // The size the preset manager gives the list at twice the design size.
@@ -478,7 +483,7 @@ TEST (PresetListSnapshot, FolderWithPresetsAndFavourites)
     list.setModel (&h.model);
     list.setRowHeight (39);
     list.setColour (juce::ListBox::backgroundColourId, juce::Colours::black.withAlpha (0.9f));
-    window.show (list, {0, 0, 465, 394});
+    window.show (list, { 0, 0, 465, 394 });
     list.updateContent();
     list.selectRow (h.model.rowOfPath (folder.getChildFile ("Gentle Warmth.T596Preset").getFullPathName()));
     pump (50);

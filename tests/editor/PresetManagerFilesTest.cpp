@@ -93,7 +93,8 @@ TEST_F (PresetFiles, RenameRefusals)
         alerts.clear();
         click (manager->renameButton);
         enterName (manager->renamePanel, name);
-        EXPECT_EQ (alerts.joinIntoString ("\n"), "Rename Preset | The name Default is reserved for the Default Preset.");
+        EXPECT_EQ (alerts.joinIntoString ("\n"),
+                   "Rename Preset | The name Default is reserved for the Default Preset.");
     }
 
     // Names that are no name.
@@ -283,8 +284,8 @@ TEST_F (PresetFiles, NewFolderThatCannotBeMadeOpensNoPanel)
 
     click (manager->newFolderButton);
     EXPECT_FALSE (manager->renamePanel.isVisible());
-    EXPECT_EQ (juce::RangedDirectoryIterator (deep, false, "*", juce::File::findFilesAndDirectories)
-                   == juce::RangedDirectoryIterator(),
+    EXPECT_EQ (juce::RangedDirectoryIterator (deep, false, "*", juce::File::findFilesAndDirectories) ==
+                   juce::RangedDirectoryIterator(),
                true);
 }
 
@@ -302,9 +303,10 @@ TEST_F (PresetFiles, AStoredNameOutsideTheRootIsNoCurrentPreset)
     const auto outsideBefore = listing (outside);
     const auto rootBefore = listing (root());
 
-    for (auto stored : { juce::String ("../Victim"), juce::String ("../../../../Outside/Victim"), juce::String ("..\\..\\..\\..\\Outside\\Victim"),
-                         outside.getChildFile ("Victim").getFullPathName(), juce::String ("~/Outside/Victim"),
-                         juce::String ("Invalid Tree!!") })
+    for (auto stored :
+         { juce::String ("../Victim"), juce::String ("../../../../Outside/Victim"),
+           juce::String ("..\\..\\..\\..\\Outside\\Victim"), outside.getChildFile ("Victim").getFullPathName(),
+           juce::String ("~/Outside/Victim"), juce::String ("Invalid Tree!!") })
     {
         SCOPED_TRACE (stored);
         manager.reset();
@@ -533,9 +535,11 @@ TEST_F (PresetFiles, APresetMovedByADropKeepsItsFavouriteAndCurrentName)
     clickStar (manager->listModel.rowOfPath (a.getFullPathName()));
     ASSERT_EQ (setting (cv_t596_presetname), "A");
 
-    auto* target = manager->findItemForFolder (manager->tree.getRootItem(), root().getChildFile ("Target").getFullPathName());
+    auto* target =
+        manager->findItemForFolder (manager->tree.getRootItem(), root().getChildFile ("Target").getFullPathName());
     ASSERT_NE (target, nullptr);
-    juce::DragAndDropTarget::SourceDetails details (makeFilesDragDescription ({ a.getFullPathName() }), &manager->list, {});
+    juce::DragAndDropTarget::SourceDetails details (makeFilesDragDescription ({ a.getFullPathName() }), &manager->list,
+                                                    {});
     target->itemDropped (details, 0);
     pump (30);
 
@@ -550,10 +554,10 @@ TEST_F (PresetFiles, APresetMovedByADropKeepsItsFavouriteAndCurrentName)
 //==============================================================================
 TEST_F (PresetFiles, SnapshotOfTheOpenBrowser)
 {
-    for (auto name : { "Bass/Sub Bass.T596Preset", "Bass/Wide Bass.T596Preset", "Drums/Kick Punch.T596Preset",
-                       "Drums/Snare Crack.T596Preset", "Drums/Rooms/Big Hall.T596Preset", "Vocals/Lead Air.T596Preset",
-                       "Mix Bus Glue.T596Preset", "Master Sheen.T596Preset", "Warm Tape.T596Preset",
-                       "Bright Edge.T596Preset" })
+    for (auto name :
+         { "Bass/Sub Bass.T596Preset", "Bass/Wide Bass.T596Preset", "Drums/Kick Punch.T596Preset",
+           "Drums/Snare Crack.T596Preset", "Drums/Rooms/Big Hall.T596Preset", "Vocals/Lead Air.T596Preset",
+           "Mix Bus Glue.T596Preset", "Master Sheen.T596Preset", "Warm Tape.T596Preset", "Bright Edge.T596Preset" })
         makePreset (name);
     makeManager();
     openBrowser();

@@ -116,8 +116,9 @@ struct ManagerFixture : ::testing::Test
         manager->tree.updateVisibleItemsNow();
         auto& content = *manager->tree.getViewport()->getViewedComponent();
         mouse.pause();
-        mouse.click (content, juce::Point<float> ((float) (item->getIndentX() + 20),
-                                                  (float) (item->getY() + item->itemHeight / 2)));
+        mouse.click (content,
+                     juce::Point<float> ((float) (item->getIndentX() + 20),
+                                         (float) (item->getY() + item->itemHeight / 2)));
         pump (10);
     }
 
@@ -175,8 +176,9 @@ struct ManagerFixture : ::testing::Test
     static juce::StringArray listing (const juce::File& folder)
     {
         juce::StringArray entries;
-        for (const auto& e : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories
-                                                                                   | juce::File::ignoreHiddenFiles))
+        for (const auto& e :
+             juce::RangedDirectoryIterator (folder, true, "*",
+                                            juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
             entries.add (e.getFile().getRelativePathFrom (folder) + ":" + juce::String (e.getFileSize()));
         entries.sort (false);
         return entries;

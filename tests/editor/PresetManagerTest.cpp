@@ -38,7 +38,10 @@ float fileParameter (const juce::File& presetFile, const juce::String& id)
 
 struct PresetManager : ManagerFixture
 {
-    juce::RangedAudioParameter& gain1k() { return *processor->getValueTreeState().getParameter ("cv_t596_eqgain1k_sldr"); }
+    juce::RangedAudioParameter& gain1k()
+    {
+        return *processor->getValueTreeState().getParameter ("cv_t596_eqgain1k_sldr");
+    }
 
     // Saves a preset whose 1 kHz gain has the given plain value.
     juce::File presetWithGain (const juce::String& relative, float gainDb)
@@ -165,8 +168,8 @@ TEST_F (PresetManager, SaveAsWritesTrimmedNameRecordsItAndNumbersASecondSave)
     click (manager->saveAsButton);
     enterName (manager->saveAsPanel, "MY PRESET");
     EXPECT_FALSE (root().getChildFile ("MY PRESET.T596Preset").exists());
-    EXPECT_TRUE (root().getChildFile ("MY PRESET (2).T596Preset").existsAsFile()
-                 || root().getChildFile ("MY PRESET (3).T596Preset").existsAsFile());
+    EXPECT_TRUE (root().getChildFile ("MY PRESET (2).T596Preset").existsAsFile() ||
+                 root().getChildFile ("MY PRESET (3).T596Preset").existsAsFile());
     EXPECT_EQ (file.loadFileAsString(), firstBytes);
 }
 

@@ -205,13 +205,14 @@ TEST_F (TreeOnScreen, Snapshot)
     }
     auto* closedVocals = h.presetsRoot().getSubItem (3);
     closedVocals->setOpen (false);
-    auto* synth = MTreeViewItem::findItemWithPath (&h.presetsRoot(),
-                                                   h.root().getChildFile ("Bass/Synth Bass").getFullPathName());
+    auto* synth =
+        MTreeViewItem::findItemWithPath (&h.presetsRoot(), h.root().getChildFile ("Bass/Synth Bass").getFullPathName());
     synth->setSelected (true, true);
     h.tree->updateVisibleItemsNow();
 
-    EXPECT_EQ (h.rows(), juce::StringArray ({ "0:Favorites", "0:Presets", "1:Bass", "2:Sub Bass", "3:Deep",
-                                              "2:Synth Bass", "1:Drums", "2:Kick", "1:Guitars", "1:Vocals" }));
+    EXPECT_EQ (h.rows(),
+               juce::StringArray ({ "0:Favorites", "0:Presets", "1:Bass", "2:Sub Bass", "3:Deep", "2:Synth Bass",
+                                    "1:Drums", "2:Kick", "1:Guitars", "1:Vocals" }));
 
     const auto image = h.tree->createComponentSnapshot (h.tree->getLocalBounds(), true, 2.0f);
     const juce::File dir (TARVOLO_TEST_ARTEFACT_DIR);

@@ -60,7 +60,8 @@ struct HintSection
 };
 
 inline const HintSection hintSections[12] = {
-    { 0, 0, // ISO, Stereo
+    { 0,
+      0, // ISO, Stereo
       {
           "Adds deep sub energy and foundation.",
           "Strengthens kick and low-bass punch.",
@@ -85,7 +86,8 @@ inline const HintSection hintSections[12] = {
           "Controls brittle highs.",
           "Warms the overall tone.",
       } },
-    { 0, 3, // ISO, Mid
+    { 0,
+      3, // ISO, Mid
       {
           "Adds deep sub energy; enhances power and size.",
           "Strengthens bass punch; adds warmth to kick and body.",
@@ -110,7 +112,8 @@ inline const HintSection hintSections[12] = {
           "Smooths sibilance and high-end glare.",
           "Reduces excessive sheen; restores analog softness.",
       } },
-    { 0, 4, // ISO, Side
+    { 0,
+      4, // ISO, Side
       {
           "Slightly widens low ambience (rarely used).",
           "Adds low-end width for natural room feel.",
@@ -135,7 +138,8 @@ inline const HintSection hintSections[12] = {
           "Controls excessive brightness; keeps focus.",
           "Prevents thin or phasey high field.",
       } },
-    { 1, 0, // Musical, Stereo
+    { 1,
+      0, // Musical, Stereo
       {
           "Adds sub foundation and depth.",
           "Reinforces low-bass punch.",
@@ -160,7 +164,8 @@ inline const HintSection hintSections[12] = {
           "Reduces harsh highs.",
           "Warms and softens top end.",
       } },
-    { 1, 3, // Musical, Mid
+    { 1,
+      3, // Musical, Mid
       {
           "Adds sub weight and foundation.",
           "Reinforces bass punch and fullness.",
@@ -185,7 +190,8 @@ inline const HintSection hintSections[12] = {
           "Reduces brittle highs; eases fatigue.",
           "Softens top sheen; restores warmth.",
       } },
-    { 1, 4, // Musical, Side
+    { 1,
+      4, // Musical, Side
       {
           "Rarely used; can add low ambience width.",
           "Adds stereo warmth and depth.",
@@ -210,7 +216,8 @@ inline const HintSection hintSections[12] = {
           "Controls excessive brightness.",
           "Prevents over-wide or thin top.",
       } },
-    { 13, 0, // MIX, Stereo
+    { 13,
+      0, // MIX, Stereo
       {
           "Add deep weight and sub impact",
           "Strengthen bass punch and definition",
@@ -235,7 +242,8 @@ inline const HintSection hintSections[12] = {
           "Reduce sibilance and brittleness",
           "Soften excessive top-end bite",
       } },
-    { 13, 3, // MIX, Mid
+    { 13,
+      3, // MIX, Mid
       {
           "Adds sub weight and depth to the mix core \xE2\x80\x94 kick and low-end bloom.",
           "Enhances bass punch and warmth in the center; more body and groove.",
@@ -260,7 +268,8 @@ inline const HintSection hintSections[12] = {
           "Controls harshness or sharp sibilance.",
           "Tames excessive brightness; restores warmth and roundness.",
       } },
-    { 13, 4, // MIX, Side
+    { 13,
+      4, // MIX, Side
       {
           "Adds stereo low-end spread; use sparingly for wide bass ambience.",
           "Widens low warmth; subtle ambience in room or overhead mics.",
@@ -285,7 +294,8 @@ inline const HintSection hintSections[12] = {
           "Controls sharp stereo highs; avoids phasey width.",
           "Reduces excessive brightness and restores natural width balance.",
       } },
-    { 14, 0, // MASTER, Stereo
+    { 14,
+      0, // MASTER, Stereo
       {
           "Add controlled bass weight",
           "Add warmth and fullness",
@@ -310,7 +320,8 @@ inline const HintSection hintSections[12] = {
           "Smooth sharp highs",
           "Reduce ultra-high glare",
       } },
-    { 14, 3, // MASTER, Mid
+    { 14,
+      3, // MASTER, Mid
       {
           "Adds controlled sub weight and foundation; strengthens kick focus.",
           "Restores body and warmth to the mix center.",
@@ -335,7 +346,8 @@ inline const HintSection hintSections[12] = {
           "Prevents excessive brightness or hiss.",
           "Tames ultra-top energy; keeps natural smoothness.",
       } },
-    { 14, 4, // MASTER, Side
+    { 14,
+      4, // MASTER, Side
       {
           "Slightly widens low ambience; use only for live feel.",
           "Adds stereo warmth and width to rhythm guitars or rooms.",

@@ -37,7 +37,7 @@ std::vector<CurvePoint> pointsOf (const juce::Path& path)
     std::vector<CurvePoint> points;
     juce::Path::Iterator it (path);
     while (it.next())
-        points.push_back ({it.x1, it.y1});
+        points.push_back ({ it.x1, it.y1 });
     return points;
 }
 
@@ -89,13 +89,13 @@ TEST (ResponseGraph, BeforePrepareShowsTheWaitingTextAndTheStartingRange)
     ASSERT_FALSE (processor.irProcessor.isReady());
     EQ_IRGUI panel (processor);
     TestWindow window (700, 300);
-    window.show (panel, {10, 10, 620, 220});
+    window.show (panel, { 10, 10, 620, 220 });
     pump (350);
 
     auto& graph = panel.getGraph();
     EXPECT_TRUE (panel.latestResponse().empty());
     EXPECT_TRUE (graph.curve.isEmpty());
-    EXPECT_EQ (graph.levelLabelTexts(), juce::StringArray ({"-3", "-1", "-2", "2", "1", "3"}));
+    EXPECT_EQ (graph.levelLabelTexts(), juce::StringArray ({ "-3", "-1", "-2", "2", "1", "3" }));
     EXPECT_EQ (graph.rangeMax.getCurrentValue(), 3.0f);
     EXPECT_EQ (graph.rangeMin.getCurrentValue(), -3.0f);
     EXPECT_EQ (IRGraph::waitingText(), "Waiting for input signal...");
@@ -116,12 +116,12 @@ TEST (ResponseGraph, FlatResponseSettlesToTwoDecibelsEitherSide)
     IRGraph graph ([] { return flatResponse(); });
     graph.sampleRate = 48000.0f;
     TestWindow window (700, 300);
-    window.show (graph, {10, 10, 600, 250});
+    window.show (graph, { 10, 10, 600, 250 });
     pump (400);
 
     EXPECT_EQ (graph.rangeMax.getCurrentValue(), 2.0f);
     EXPECT_EQ (graph.rangeMin.getCurrentValue(), -2.0f);
-    EXPECT_EQ (graph.levelLabelTexts(), juce::StringArray ({"-2", "0", "-1", "1", "0", "2"}));
+    EXPECT_EQ (graph.levelLabelTexts(), juce::StringArray ({ "-2", "0", "-1", "1", "0", "2" }));
 
     // A horizontal line through the middle of the plot, from its left edge
     // (0 Hz) to its right edge (just below 24 kHz).
@@ -149,7 +149,7 @@ TEST (ResponseGraph, RangeGlidesToItsTargetInFiveRebuilds)
     // +10 dB: the first rebuild that sees it sets the targets to +-12, once; each
     // later rebuild moves 20 of the 100 steps.
     response = bumpResponse();
-    const float expectedMax[]{2.0f, 2.0f, 4.0f, 6.0f, 8.0f, 10.0f, 12.0f, 12.0f};
+    const float expectedMax[] { 2.0f, 2.0f, 4.0f, 6.0f, 8.0f, 10.0f, 12.0f, 12.0f };
     for (int k = 0; k < 8; ++k)
     {
         EXPECT_NEAR (graph.rangeMax.getCurrentValue(), expectedMax[k], 1e-4f) << "after " << k << " rebuilds";
@@ -157,7 +157,7 @@ TEST (ResponseGraph, RangeGlidesToItsTargetInFiveRebuilds)
         graph.rebuildCurve();
     }
     EXPECT_NEAR (graph.peakDb, 10.0f, 1e-3f);
-    EXPECT_EQ (graph.levelLabelTexts(), juce::StringArray ({"-12", "-4", "-8", "8", "4", "12"}));
+    EXPECT_EQ (graph.levelLabelTexts(), juce::StringArray ({ "-12", "-4", "-8", "8", "4", "12" }));
 
     // A silent bin counts as -100 dB; a bin that is not a number as 0 dB.
     response = flatResponse();
@@ -188,7 +188,7 @@ TEST (ResponseGraph, ReadoutTextFormat)
     EXPECT_EQ (graph.readoutText ((float) expectedPosition (440.0, 48000.0), 0.25f), "Freq: 440.0Hz | Amp: 1.5dB");
 
     // Position and frequency are each other's inverse along the whole axis.
-    for (double f : {1.0, 20.0, 100.0, 1000.0, 5000.0, 20000.0, 24000.0})
+    for (double f : { 1.0, 20.0, 100.0, 1000.0, 5000.0, 20000.0, 24000.0 })
     {
         EXPECT_NEAR (graph.positionOfFrequency (f), expectedPosition (f, 48000.0), 1e-6) << f;
         EXPECT_NEAR (graph.frequencyAtPosition (graph.positionOfFrequency (f)), f, f * 1e-4) << f;
@@ -221,7 +221,7 @@ TEST (ResponseGraph, BoostedBandPeaksAtItsFrequencyAndLevel)
     auto processor = makeHostPreparedProcessor (rate, 512);
     EQ_IRGUI panel (*processor);
     TestWindow window (1300, 500);
-    window.show (panel, {10, 10, 1240, 440});
+    window.show (panel, { 10, 10, 1240, 440 });
     pump (600);
     const auto before = panel.latestResponse();
     ASSERT_EQ (before.size(), 1024u);
@@ -262,7 +262,7 @@ TEST (ResponseGraph, BoostedBandPeaksAtItsFrequencyAndLevel)
     const auto labels = graph.levelLabelTexts();
     const int t = (int) top;
     juce::StringArray expectedLabels;
-    for (double v : {-top, -top / 3.0, -2.0 * top / 3.0, 2.0 * top / 3.0, top / 3.0, top})
+    for (double v : { -top, -top / 3.0, -2.0 * top / 3.0, 2.0 * top / 3.0, top / 3.0, top })
         expectedLabels.add (juce::String ((int) v));
     EXPECT_EQ (labels, expectedLabels);
     EXPECT_EQ (labels[5], juce::String (t));
@@ -285,22 +285,23 @@ TEST (ResponseGraph, BoostedBandPeaksAtItsFrequencyAndLevel)
     EXPECT_TRUE (hasPixelNear (held, juce::Rectangle<int> ((int) peak.x - 8, (int) peak.y - 8, 16, 40),
                                [] (juce::Colour c) { return c == juce::Colour (0xff04c5ed); }));
     // The text at the top of the graph, centred.
-    EXPECT_TRUE (hasPixelNear (
-        held, juce::Rectangle<int> (graph.getWidth() / 4, 0, graph.getWidth() / 2, graph.getHeight() / 10),
-        isWhiteText));
+    EXPECT_TRUE (
+        hasPixelNear (held,
+                      juce::Rectangle<int> (graph.getWidth() / 4, 0, graph.getWidth() / 2, graph.getHeight() / 10),
+                      isWhiteText));
 
-    mouse.drag (graph, {peak.x + 200.0f, peak.y});
+    mouse.drag (graph, { peak.x + 200.0f, peak.y });
     EXPECT_NE (graph.currentReadoutText(), text);
-    mouse.release (graph, {peak.x + 200.0f, peak.y});
+    mouse.release (graph, { peak.x + 200.0f, peak.y });
     EXPECT_FALSE (graph.dragging);
     EXPECT_TRUE (graph.currentReadoutText().isEmpty());
 
     // Outside the plot area (in the label margin) a press shows nothing.
     mouse.pause();
-    mouse.press (graph, {(float) plot.getX() - 5.0f, (float) plot.getCentreY()});
+    mouse.press (graph, { (float) plot.getX() - 5.0f, (float) plot.getCentreY() });
     EXPECT_FALSE (graph.dragging);
     EXPECT_TRUE (graph.currentReadoutText().isEmpty());
-    mouse.release (graph, {(float) plot.getX() - 5.0f, (float) plot.getCentreY()});
+    mouse.release (graph, { (float) plot.getX() - 5.0f, (float) plot.getCentreY() });
 }
 
 TEST (ResponseGraph, FollowsThePreparedSampleRate)
@@ -309,7 +310,7 @@ TEST (ResponseGraph, FollowsThePreparedSampleRate)
     auto processor = makeHostPreparedProcessor (48000.0, 512);
     EQ_IRGUI panel (*processor);
     TestWindow window (700, 300);
-    window.show (panel, {10, 10, 620, 220});
+    window.show (panel, { 10, 10, 620, 220 });
     pump (300);
     EXPECT_EQ (panel.getGraph().sampleRate, 48000.0f);
     ASSERT_EQ (panel.latestResponse().size(), 1024u);
@@ -334,7 +335,7 @@ TEST (ResponseGraph, SnapshotWithABoostedBandAndAudioRunning)
     page.drawOverlay = false; // the band sliders' scale belongs to their own layer
     EQ_IRGUI panel (*processor);
     TestWindow window (1320, 650);
-    window.show (page, {10, 10, 1284, 612});
+    window.show (page, { 10, 10, 1284, 612 });
     page.addAndMakeVisible (panel);
     panel.setBounds ((int) (0.009 * 1284), (int) (0.18 * 612), (int) (0.966 * 1284), (int) (0.72 * 612));
 
@@ -358,10 +359,10 @@ TEST (ResponseGraph, SnapshotWithABoostedBandAndAudioRunning)
     auto& graph = panel.getGraph();
     const float x = (float) graph.plotArea.getX() + graph.plotArea.getWidth() * (float) expectedPosition (1000.0, rate);
     Mouse mouse;
-    mouse.press (graph, {x, (float) graph.plotArea.getY() + 20.0f});
+    mouse.press (graph, { x, (float) graph.plotArea.getY() + 20.0f });
     pump (80);
     const auto image = snapshot (page);
-    mouse.release (graph, {x, (float) graph.plotArea.getY() + 20.0f});
+    mouse.release (graph, { x, (float) graph.plotArea.getY() + 20.0f });
     feeder.stopThread (2000);
 
     EXPECT_GT (feeder.blocksPlayed.load(), 60);
@@ -381,7 +382,7 @@ TEST (ResponseGraph, PressAndHoldReachesTheGraphThroughTheSpectrumLayerAbove)
     page.addAndMakeVisible (response);
     page.addAndMakeVisible (spectrum);
     TestWindow window (1320, 650);
-    window.show (page, {10, 10, 1284, 612});
+    window.show (page, { 10, 10, 1284, 612 });
     response.setBounds ((int) (0.009 * 1284), (int) (0.18 * 612), (int) (0.966 * 1284), (int) (0.72 * 612));
     spectrum.setBounds (page.getLocalBounds());
     pump (500);

@@ -160,7 +160,11 @@ TEST_F (TrimLinker, HostChangesFollowOnlyUnderAModifierAndForTheActiveSlider)
 TEST_F (TrimLinker, ARealShiftDragKeepsTheSumOfBothTrimsAfterItsFirstStep)
 {
     double firstStep = std::numeric_limits<double>::quiet_NaN();
-    trimIn.onValueChange = [&] { if (std::isnan (firstStep)) firstStep = trimIn.getValue(); };
+    trimIn.onValueChange = [&]
+    {
+        if (std::isnan (firstStep))
+            firstStep = trimIn.getValue();
+    };
     const auto start = centreOf (trimIn);
     mouse.press (trimIn, start, shift);
     EXPECT_EQ (linker.activeSlider, 0);
@@ -178,7 +182,11 @@ TEST_F (TrimLinker, ARealShiftDragKeepsTheSumOfBothTrimsAfterItsFirstStep)
     // Dragging Trim OUT under Shift now drives Trim IN the other way.
     const double inBefore = trimIn.getValue(), outBefore = trimOut.getValue();
     firstStep = std::numeric_limits<double>::quiet_NaN();
-    trimOut.onValueChange = [&] { if (std::isnan (firstStep)) firstStep = trimOut.getValue(); };
+    trimOut.onValueChange = [&]
+    {
+        if (std::isnan (firstStep))
+            firstStep = trimOut.getValue();
+    };
     trimIn.onValueChange = nullptr;
     mouse.pause();
     const auto startB = centreOf (trimOut);

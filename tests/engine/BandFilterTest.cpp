@@ -13,7 +13,8 @@ namespace
 // (the glide closes to 1e-6 within about 13000 samples at this rate).
 struct SettledBand
 {
-    SettledBand (double f0, double q, double gainDb, double rate = 48000.0) : sampleRate (rate)
+    SettledBand (double f0, double q, double gainDb, double rate = 48000.0)
+        : sampleRate (rate)
     {
         band.prepare (rate, 512, 2);
         band.setFrequency ((float) f0);
@@ -63,7 +64,8 @@ struct FilterCase
 };
 
 const FilterCase filterCases[] {
-    { 1000.0, 0.71, 12.0 }, { 100.0, 1.2373, -9.0 }, { 8000.0, 0.27, 6.0 }, { 40.0, 0.24, 14.0 }, { 16000.0, 0.21, -14.0 },
+    { 1000.0, 0.71, 12.0 }, { 100.0, 1.2373, -9.0 },  { 8000.0, 0.27, 6.0 },
+    { 40.0, 0.24, 14.0 },   { 16000.0, 0.21, -14.0 },
 };
 } // namespace
 
@@ -151,8 +153,13 @@ TEST (ChainBands, QLawFollowsTheGain)
     };
     const float lo = 0.24f, hi = 0.71f; // band 3's default Q limits
     const Case cases[] {
-        { 0.0f, 0.0f, lo },  { 14.0f, 0.0f, hi },  { -14.0f, 0.0f, hi }, { 7.0f, 0.0f, (lo + hi) / 2 },
-        { -7.0f, 0.0f, (lo + hi) / 2 }, { 10.0f, 50.0f, hi }, { 10.0f, -50.0f, lo + (hi - lo) * 5.0f / 14.0f },
+        { 0.0f, 0.0f, lo },
+        { 14.0f, 0.0f, hi },
+        { -14.0f, 0.0f, hi },
+        { 7.0f, 0.0f, (lo + hi) / 2 },
+        { -7.0f, 0.0f, (lo + hi) / 2 },
+        { 10.0f, 50.0f, hi },
+        { 10.0f, -50.0f, lo + (hi - lo) * 5.0f / 14.0f },
     };
     for (const auto& c : cases)
     {
@@ -174,7 +181,9 @@ TEST (ChainBands, MeasuredGainAndShapeFollowTheParameters)
         float gain, multi, effectiveDb, q;
     };
     const Case cases[] {
-        { 14.0f, 0.0f, 14.0f, 0.71f }, { -14.0f, 0.0f, -14.0f, 0.71f }, { 10.0f, 50.0f, 14.0f, 0.71f },
+        { 14.0f, 0.0f, 14.0f, 0.71f },
+        { -14.0f, 0.0f, -14.0f, 0.71f },
+        { 10.0f, 50.0f, 14.0f, 0.71f },
         { 10.0f, -50.0f, 5.0f, 0.21f + 0.5f * 5.0f / 14.0f },
     };
 
@@ -244,7 +253,8 @@ TEST (ChainBands, EveryScalePutsTheBandPeaksOnItsTable)
 // took its new setting (its Q read-out changes then).
 TEST (ChainBands, GainChangesGlide)
 {
-    auto timeToArrive = [] (double rate) {
+    auto timeToArrive = [] (double rate)
+    {
         Rig rig (rate, 64);
         rig.settle (0.3);
         const float qBefore = rig.chain().currentQ[5].load();
@@ -266,7 +276,8 @@ TEST (ChainBands, GainChangesGlide)
         const int hop = (int) (0.0005 * rate), window = (int) (0.002 * rate);
         for (int from = changedAt; from + window < total; from += hop)
         {
-            const double g = std::abs (project (l, from, window, 1000.0, rate) / project (in, from, window, 1000.0, rate));
+            const double g =
+                std::abs (project (l, from, window, 1000.0, rate) / project (in, from, window, 1000.0, rate));
             if (toDb (g) > 11.0)
                 return (from + window / 2 - changedAt) / rate;
         }
@@ -287,7 +298,8 @@ TEST (ChainBands, GainChangesGlide)
 // path gives exactly what the gliding per-sample path gives for the same input.
 TEST (BandFilter, SettledStereoPathEqualsTheGlidingPathBitForBit)
 {
-    auto makeSettled = [] {
+    auto makeSettled = []
+    {
         auto b = std::make_unique<BandFilter> (5);
         b->prepare (48000.0, 512, 2);
         b->setFrequency (1000.0f);

@@ -16,7 +16,11 @@ namespace chaintest
 class PinnedDrift final : public DriftSource
 {
 public:
-    explicit PinnedDrift (int draw = 0, juce::uint32 startMs = 1000) : value (draw), now (startMs) {}
+    explicit PinnedDrift (int draw = 0, juce::uint32 startMs = 1000)
+        : value (draw),
+          now (startMs)
+    {
+    }
 
     juce::uint32 getMillisecondCounter() noexcept override { return now; }
     int nextInt (int range) noexcept override { return juce::jmin (value, range - 1); }
@@ -34,7 +38,10 @@ inline void setParameter (PluginProcessor& p, const juce::String& id, float valu
 
 struct Rig
 {
-    explicit Rig (double rate = 48000.0, int block = 512, int draw = 0) : sampleRate (rate), blockSize (block), drift (draw)
+    explicit Rig (double rate = 48000.0, int block = 512, int draw = 0)
+        : sampleRate (rate),
+          blockSize (block),
+          drift (draw)
     {
         processor = std::make_unique<PluginProcessor>();
         processor->prepareToPlay (rate, block);
@@ -133,7 +140,10 @@ inline Response measure (Rig& rig, double f, double amplitude = 0.01)
     return { project (l, lead, window, f, rig.sampleRate) / ref, project (r, lead, window, f, rig.sampleRate) / ref };
 }
 
-inline double toDb (double gain) { return 20.0 * std::log10 (gain); }
+inline double toDb (double gain)
+{
+    return 20.0 * std::log10 (gain);
+}
 
 // The standard peaking filter's magnitude at f, worked out independently of the
 // engine from its analog prototype through the bilinear transform.

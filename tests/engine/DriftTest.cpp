@@ -8,8 +8,8 @@ using namespace chaintest;
 
 namespace
 {
-constexpr double maxLeft = 0.9999 / 100.0 * 0.15;  // largest left drift, 0.15 %
-constexpr double maxRight = 0.9999 / 100.0 * 0.2;  // largest right drift, 0.2 %
+constexpr double maxLeft = 0.9999 / 100.0 * 0.15; // largest left drift, 0.15 %
+constexpr double maxRight = 0.9999 / 100.0 * 0.2; // largest right drift, 0.2 %
 
 void renderNoise (Rig& rig, std::vector<double>& l, std::vector<double>& r)
 {
@@ -79,9 +79,8 @@ TEST (Drift, UpdatePeriodsFollowTheTables)
         juce::uint32 notYet, due;
     };
     const Case cases[] {
-        { 0, 4.0f, 12, 13 },   { 0, -0.5f, 14, 15 }, { 0, 7.0f, 14, 15 },  { 1, 13.5f, 12, 13 },
-        { 2, 1.0f, 29, 30 },   { 3, 10.0f, 27, 28 }, { 4, 3.0f, 23, 24 },  { 7, 9.5f, 25, 26 },
-        { 9, 3.0f, 28, 29 },   { 9, -3.0f, 26, 27 },
+        { 0, 4.0f, 12, 13 },  { 0, -0.5f, 14, 15 }, { 0, 7.0f, 14, 15 }, { 1, 13.5f, 12, 13 }, { 2, 1.0f, 29, 30 },
+        { 3, 10.0f, 27, 28 }, { 4, 3.0f, 23, 24 },  { 7, 9.5f, 25, 26 }, { 9, 3.0f, 28, 29 },  { 9, -3.0f, 26, 27 },
     };
     for (const auto& c : cases)
     {
@@ -135,7 +134,7 @@ TEST (Drift, KeepsWorkingWhenTheCounterWraps)
     rig.drift.now = 0xfffffff8u;
     rig.processor->processBlock (block, midi);
     const float before = rig.chain().currentQ[0].load();
-    rig.set (eqGainIds[0], 4.0f); // 13 ms
+    rig.set (eqGainIds[0], 4.0f);      // 13 ms
     rig.drift.now = 0xfffffff8u + 12u; // wrapped: 4
     rig.processor->processBlock (block, midi);
     EXPECT_EQ (rig.chain().currentQ[0].load(), before);

@@ -40,10 +40,10 @@ inline juce::AudioBuffer<double> makeTestSignal (int numSamples, double rate, in
     for (int n = 0; n < numSamples; ++n)
     {
         const double t = n / rate;
-        const double l = 0.3 * std::sin (juce::MathConstants<double>::twoPi * 440.0 * t)
-                         + 0.15 * std::sin (juce::MathConstants<double>::twoPi * 5000.0 * t);
-        const double r = 0.25 * std::sin (juce::MathConstants<double>::twoPi * 1000.0 * t + 0.3)
-                         + 0.2 * std::sin (juce::MathConstants<double>::twoPi * 7000.0 * t + 1.0);
+        const double l = 0.3 * std::sin (juce::MathConstants<double>::twoPi * 440.0 * t) +
+            0.15 * std::sin (juce::MathConstants<double>::twoPi * 5000.0 * t);
+        const double r = 0.25 * std::sin (juce::MathConstants<double>::twoPi * 1000.0 * t + 0.3) +
+            0.2 * std::sin (juce::MathConstants<double>::twoPi * 7000.0 * t + 1.0);
         b.setSample (0, n, l);
         if (channels > 1)
             b.setSample (1, n, r);

@@ -25,8 +25,8 @@ juce::AudioBuffer<double> silentBlock (int channels, int numSamples)
 
 TEST (IOMeter, HistoryLengthFollowsTheBlockSize)
 {
-    const std::pair<int, int> table[] = { { 1, 8 }, { 32, 4 }, { 64, 3 }, { 512, 2 }, { 1024, 2 },
-                                          { 4096, 1 }, { 32768, 1 }, { 65536, 16 } };
+    const std::pair<int, int> table[] = { { 1, 8 },    { 32, 4 },   { 64, 3 },    { 512, 2 },
+                                          { 1024, 2 }, { 4096, 1 }, { 32768, 1 }, { 65536, 16 } };
     for (const auto& [block, length] : table)
         EXPECT_EQ (IOMeterProcessor::historyLengthForBlockSize (block), length) << block;
 }

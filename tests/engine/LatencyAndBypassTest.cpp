@@ -167,7 +167,8 @@ TEST (Latency, ProcessedOutputLinesUpWithBypass)
     // 0.5 x 2 pi x 200 / 48000 = 0.013, so 0.005 separates the two.
     for (int ch = 0; ch < 2; ++ch)
     {
-        const double gain = processed.getRMSLevel (ch, 4800, length - 4800) / bypassed.getRMSLevel (ch, 4800, length - 4800);
+        const double gain =
+            processed.getRMSLevel (ch, 4800, length - 4800) / bypassed.getRMSLevel (ch, 4800, length - 4800);
         EXPECT_NEAR (gain, 1.0, 0.06) << ch; // within half a dB of unity
         auto scaled = bypassed;
         scaled.applyGain (ch, 0, length, (double) gain);

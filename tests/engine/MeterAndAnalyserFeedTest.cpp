@@ -39,7 +39,7 @@ TEST (IOMeter, TheProcessorMetersInputAndOutputOfSubProcessorZeroOnly)
 
 TEST (AnalyserFeed, FftOrderFollowsTheBlockSize)
 {
-    const std::pair<int, int> table[] = { { 64, 9 },   { 256, 9 },   { 512, 9 },  { 513, 10 }, { 1024, 10 },
+    const std::pair<int, int> table[] = { { 64, 9 },    { 256, 9 },   { 512, 9 },   { 513, 10 },  { 1024, 10 },
                                           { 2048, 11 }, { 4096, 12 }, { 8192, 13 }, { 16384, 13 } };
     for (const auto& [block, order] : table)
     {
@@ -75,7 +75,8 @@ TEST (AnalyserFeed, ProcessedBlocksArriveMixedToMono)
         ASSERT_TRUE (p->analyserFifo.pull (out));
         for (int n = 0; n < 256; ++n)
         {
-            const float expected = (float) ((signal.getSample (0, b * 256 + n) + signal.getSample (1, b * 256 + n)) * 0.5);
+            const float expected =
+                (float) ((signal.getSample (0, b * 256 + n) + signal.getSample (1, b * 256 + n)) * 0.5);
             ASSERT_EQ (out.getSample (0, n), expected) << b << " " << n;
         }
     }

@@ -38,8 +38,9 @@ struct ForwardingFixture : ::testing::Test
         {
             for (int ch = 0; ch < 2; ++ch)
                 for (int n = 0; n < 480; ++n)
-                    buffer.setSample (ch, n, 0.1 * std::sin (2.0 * juce::MathConstants<double>::pi * (block * 480 + n)
-                                                             / 48.0));
+                    buffer.setSample (ch, n,
+                                      0.1 *
+                                          std::sin (2.0 * juce::MathConstants<double>::pi * (block * 480 + n) / 48.0));
             processor.processBlock (buffer, midi);
             if (block >= 80)
                 for (int n = 0; n < 480; ++n, ++count)
@@ -226,28 +227,32 @@ TEST_F (Forwarding, ParameterChangesFromAnotherThreadDoNotAllocate)
     processor.startModifiedMarkTimer();
 
     std::atomic<bool> stop { false };
-    std::thread audio ([&] {
-        juce::AudioBuffer<double> buffer (2, 256);
-        juce::MidiBuffer midi;
-        while (! stop.load())
+    std::thread audio (
+        [&]
         {
-            buffer.clear();
-            buffer.setSample (0, 0, 0.5);
-            processor.processBlock (buffer, midi);
-        }
-    });
+            juce::AudioBuffer<double> buffer (2, 256);
+            juce::MidiBuffer midi;
+            while (! stop.load())
+            {
+                buffer.clear();
+                buffer.setSample (0, 0, 0.5);
+                processor.processBlock (buffer, midi);
+            }
+        });
 
     size_t allocations = 0;
-    std::thread automation ([&] {
-        tarvolo::test::ScopedAllocationCounter counter;
-        for (int pass = 0; pass < 20; ++pass)
-            for (const auto& id : processor.listenedParameterIds)
-            {
-                auto* value = processor.getValueTreeState().getRawParameterValue (id);
-                processor.parameterChanged (id, value->load());
-            }
-        allocations = counter.count();
-    });
+    std::thread automation (
+        [&]
+        {
+            tarvolo::test::ScopedAllocationCounter counter;
+            for (int pass = 0; pass < 20; ++pass)
+                for (const auto& id : processor.listenedParameterIds)
+                {
+                    auto* value = processor.getValueTreeState().getRawParameterValue (id);
+                    processor.parameterChanged (id, value->load());
+                }
+            allocations = counter.count();
+        });
 
     automation.join();
     stop = true;

@@ -185,27 +185,20 @@ TEST_F (ParameterLayout, TextToValueTable)
         float value;
     };
     const Row rows[] = {
-        { cv_t596_ingain_sldr, "6 dB", 6.0f },
-        { cv_t596_ingain_sldr, "  -3.5", -3.5f },
-        { cv_t596_ingain_sldr, "loud", 0.0f },        // no number: 0
-        { cv_t596_ingain_sldr, "99", 12.0f },         // clamped by the range
-        { cv_t596_ingain_sldr, "nan", 0.0f },         // not a finite number: as no number
-        { cv_t596_ingain_sldr, "inf", 0.0f },
-        { cv_t596_ingain_sldr, "1e999", 0.0f },
-        { cv_t596_refnote_sldr, "432.4", 432.0f },    // snapped to the 1 Hz interval
-        { cv_t596_refnote_sldr, "", 415.0f },         // 0, clamped to the bottom
-        { cv_t596_drive_sldr, "35 %", 35.0f },
-        { eqGainIds[9], "-2.346", -2.35f },
-        { cv_t596_bypass_btn, "1", 1.0f },
-        { cv_t596_bypass_btn, "0", 0.0f },
-        { cv_t596_bypass_btn, "-2", 1.0f },           // any non-zero number is on
-        { cv_t596_bypass_btn, "ON", 1.0f },           // the display texts round-trip
-        { cv_t596_bypass_btn, "on", 1.0f },
-        { cv_t596_bypass_btn, "OFF", 0.0f },
-        { cv_t596_bypass_btn, "Off", 0.0f },
-        { cv_t596_bypass_btn, "maybe", 0.0f },
-        { cv_t596_msdi_box, "Side", 4.0f },
-        { cv_t596_scale_box, "G#/Ab", 5.0f },
+        { cv_t596_ingain_sldr, "6 dB", 6.0f },     { cv_t596_ingain_sldr, "  -3.5", -3.5f },
+        { cv_t596_ingain_sldr, "loud", 0.0f }, // no number: 0
+        { cv_t596_ingain_sldr, "99", 12.0f },  // clamped by the range
+        { cv_t596_ingain_sldr, "nan", 0.0f },  // not a finite number: as no number
+        { cv_t596_ingain_sldr, "inf", 0.0f },      { cv_t596_ingain_sldr, "1e999", 0.0f },
+        { cv_t596_refnote_sldr, "432.4", 432.0f }, // snapped to the 1 Hz interval
+        { cv_t596_refnote_sldr, "", 415.0f },      // 0, clamped to the bottom
+        { cv_t596_drive_sldr, "35 %", 35.0f },     { eqGainIds[9], "-2.346", -2.35f },
+        { cv_t596_bypass_btn, "1", 1.0f },         { cv_t596_bypass_btn, "0", 0.0f },
+        { cv_t596_bypass_btn, "-2", 1.0f }, // any non-zero number is on
+        { cv_t596_bypass_btn, "ON", 1.0f }, // the display texts round-trip
+        { cv_t596_bypass_btn, "on", 1.0f },        { cv_t596_bypass_btn, "OFF", 0.0f },
+        { cv_t596_bypass_btn, "Off", 0.0f },       { cv_t596_bypass_btn, "maybe", 0.0f },
+        { cv_t596_msdi_box, "Side", 4.0f },        { cv_t596_scale_box, "G#/Ab", 5.0f },
     };
 
     for (const auto& r : rows)

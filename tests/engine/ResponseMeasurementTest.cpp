@@ -77,8 +77,8 @@ struct BandCase
 };
 
 const BandCase bandCases[] {
-    { 5, 12.0f, 48000.0 },   { 5, -9.0f, 44100.0 },  { 2, 6.0f, 192000.0 }, { 0, 10.0f, 48000.0 },
-    { 8, 14.0f, 48000.0 },   { 9, -14.0f, 96000.0 }, { 7, 8.0f, 44100.0 },
+    { 5, 12.0f, 48000.0 }, { 5, -9.0f, 44100.0 },  { 2, 6.0f, 192000.0 }, { 0, 10.0f, 48000.0 },
+    { 8, 14.0f, 48000.0 }, { 9, -14.0f, 96000.0 }, { 7, 8.0f, 44100.0 },
 };
 } // namespace
 
@@ -109,8 +109,8 @@ TEST (ResponseMeasurement, BandResponseMatchesThePeakingFilterAtEveryBin)
 {
     for (const auto& c : bandCases)
     {
-        SCOPED_TRACE ("band " + juce::String (c.band + 1) + ", " + juce::String (c.gainDb) + " dB at "
-                      + juce::String (c.rate) + " Hz");
+        SCOPED_TRACE ("band " + juce::String (c.band + 1) + ", " + juce::String (c.gainDb) + " dB at " +
+                      juce::String (c.rate) + " Hz");
         auto flat = preparedProcessor (c.rate);
         auto boosted = preparedProcessor (c.rate);
         setParameter (boosted->processor, eqGainIds[c.band], c.gainDb);

@@ -1,7 +1,7 @@
 // The sample rate shared by the DSP units, and its change notifications.
 
-#include "engine/PluginProcessor.h"
 #include "engine/SampleRateContext.h"
+#include "engine/PluginProcessor.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,11 @@ namespace
 {
 struct RecordingClient : stk::DSPClient
 {
-    RecordingClient (std::vector<std::string>& log, std::string name) : calls (log), label (std::move (name)) {}
+    RecordingClient (std::vector<std::string>& log, std::string name)
+        : calls (log),
+          label (std::move (name))
+    {
+    }
 
     void sampleRateChanged (double newRate, double oldRate) override
     {

@@ -57,7 +57,7 @@ TEST (Saturator, CubicCurveValuesAtFullAmount)
     {
         double in, out;
     };
-    const Case cases[] { { 1.0, 0.63095737 }, { 3.0, 0.63095737 }, { -1.0, -0.63095737 }, { -7.5, -0.63095737 },
+    const Case cases[] { { 1.0, 0.63095737 }, { 3.0, 0.63095737 },   { -1.0, -0.63095737 }, { -7.5, -0.63095737 },
                          { 0.5, 0.61537248 }, { -0.5, -0.61537248 }, { 0.0, 0.0 } };
     for (const auto& c : cases)
     {
@@ -139,8 +139,8 @@ TEST (Saturator, HarmonicsFollowTheCurveSymmetry)
     Saturator cubicCurve (T_283::cubic, rate);
     cubicCurve.unit->setAmount (0.8f);
     const auto odd = harmonics (cubicCurve.run (in), lead, window, rate, 6);
-    EXPECT_GT (odd[1], -40.0); // 3rd
-    EXPECT_GT (odd[3], -70.0); // 5th
+    EXPECT_GT (odd[1], -40.0);  // 3rd
+    EXPECT_GT (odd[3], -70.0);  // 5th
     EXPECT_LT (odd[0], -120.0); // 2nd
     EXPECT_LT (odd[2], -120.0); // 4th
     EXPECT_LT (odd[4], -120.0); // 6th

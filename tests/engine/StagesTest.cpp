@@ -11,7 +11,10 @@ namespace
 {
 constexpr float curveFactor[6] { 0.4f, 0.5f, 0.7f, 0.75f, 0.91f, 0.81f };
 // Small-signal gain of a cubic saturator at amount d: (1 - d) + d x 1.5^3 x -4 dB.
-double cubicSmallSignal (double d) { return (1.0 - d) + d * 3.375 * 0.63095737; }
+double cubicSmallSignal (double d)
+{
+    return (1.0 - d) + d * 3.375 * 0.63095737;
+}
 
 double thd (const std::vector<double>& y, int from, int length, double rate, double* evenDb = nullptr)
 {
@@ -70,8 +73,8 @@ TEST (Stages, VoicingCurveFollowsTheTable)
         float voicing, remapped, sineAmount, cubicAmount, makeUpDb;
     };
     const Case cases[] {
-        { 0.0f, -1.0f, 0.0125f, 0.16f, -1.43333f }, { 6.0f, 6.0f, 0.015f, 0.19f, -1.7f },
-        { 1.0f, 1.0f / 6.0f, 0.015f, 0.19f, -1.7f }, { -6.0f, -6.0f, 0.0f, 0.0f, -0.1f },
+        { 0.0f, -1.0f, 0.0125f, 0.16f, -1.43333f },    { 6.0f, 6.0f, 0.015f, 0.19f, -1.7f },
+        { 1.0f, 1.0f / 6.0f, 0.015f, 0.19f, -1.7f },   { -6.0f, -6.0f, 0.0f, 0.0f, -0.1f },
         { -3.0f, -3.5f, 0.00625f, 0.085f, -0.76667f },
     };
     for (const auto& c : cases)
@@ -103,8 +106,8 @@ TEST (Stages, VoicingCurveFollowsTheTable)
 // saturators see -65 dBFS), so the curves are linear to 1e-7; tolerance 0.002 dB.
 TEST (Stages, DefaultChainGain)
 {
-    const double expected = cubicSmallSignal (0.16) * std::pow (10.0, -(0.1 + 1.6 * 5.0 / 6.0) / 20.0)
-                            * cubicSmallSignal (0.01);
+    const double expected =
+        cubicSmallSignal (0.16) * std::pow (10.0, -(0.1 + 1.6 * 5.0 / 6.0) / 20.0) * cubicSmallSignal (0.01);
     for (double f : { 100.0, 1000.0, 10000.0 })
     {
         Rig rig;
@@ -205,7 +208,8 @@ TEST (Stages, EqSatAtZeroIsAnExactPassthrough)
         l[i] = random.nextDouble() * 2.0 - 1.0;
         r[i] = random.nextDouble() * 2.0 - 1.0;
     }
-    auto runStage = [&] (std::vector<double> a, std::vector<double> b) {
+    auto runStage = [&] (std::vector<double> a, std::vector<double> b)
+    {
         for (size_t s = 0; s < a.size(); s += 512)
         {
             double* ch[2] = { a.data() + s, b.data() + s };

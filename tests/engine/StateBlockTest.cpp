@@ -35,8 +35,8 @@ juce::MemoryBlock makeBlock (const juce::String& xmlText, juce::int64 lengthFiel
 
 juce::String stateXmlWithDrive (const juce::String& root, const juce::String& driveValue)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + root + "><PARAM id=\"cv_t596_drive_sldr\" value=\""
-           + driveValue + "\"/></" + root + ">";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + root + "><PARAM id=\"cv_t596_drive_sldr\" value=\"" +
+        driveValue + "\"/></" + root + ">";
 }
 
 struct StateFixture : ::testing::Test
@@ -59,7 +59,10 @@ struct StateFixture : ::testing::Test
         return block;
     }
 
-    void load (const juce::MemoryBlock& block) { processor.setStateInformation (block.getData(), (int) block.getSize()); }
+    void load (const juce::MemoryBlock& block)
+    {
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+    }
 
     int countSettings (const juce::String& key)
     {
@@ -83,8 +86,8 @@ TEST_F (StateBlock, HasTheMagicTheLengthOneLineOfXmlAndATrailingZero)
     EXPECT_EQ (readLittleEndian32 (block, 4), (juce::uint32) block.getSize() - 9);
     EXPECT_EQ (static_cast<const char*> (block.getData())[block.getSize() - 1], 0);
 
-    const juce::String xml = juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8,
-                                                     (int) block.getSize() - 9);
+    const juce::String xml =
+        juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
     EXPECT_TRUE (xml.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <T596>")) << xml.substring (0, 80);
     EXPECT_FALSE (xml.containsChar ('\n'));
     EXPECT_TRUE (xml.contains ("<PARAM id=\"cv_t596_drive_sldr\" value=\"0.0\"/>")) << xml;

@@ -12,7 +12,10 @@ namespace
 // Records the flag each time a parameter changes while it is being watched.
 struct FlagDuringChanges : juce::AudioProcessorValueTreeState::Listener
 {
-    explicit FlagDuringChanges (PluginProcessor& p) : processor (p) {}
+    explicit FlagDuringChanges (PluginProcessor& p)
+        : processor (p)
+    {
+    }
     void parameterChanged (const juce::String&, float) override { seen.push_back (processor.isReplacingState()); }
     PluginProcessor& processor;
     std::vector<bool> seen;

@@ -86,10 +86,14 @@ struct MatrixCase
 };
 
 const MatrixCase allCases[] = {
-    { PluginProcessor::matrixLeft, false, "L" },      { PluginProcessor::matrixLeft, true, "L solo" },
-    { PluginProcessor::matrixRight, false, "R" },     { PluginProcessor::matrixRight, true, "R solo" },
-    { PluginProcessor::matrixMid, false, "Mid" },     { PluginProcessor::matrixMid, true, "Mid solo" },
-    { PluginProcessor::matrixSide, false, "Side" },   { PluginProcessor::matrixSide, true, "Side solo" },
+    { PluginProcessor::matrixLeft, false, "L" },
+    { PluginProcessor::matrixLeft, true, "L solo" },
+    { PluginProcessor::matrixRight, false, "R" },
+    { PluginProcessor::matrixRight, true, "R solo" },
+    { PluginProcessor::matrixMid, false, "Mid" },
+    { PluginProcessor::matrixMid, true, "Mid solo" },
+    { PluginProcessor::matrixSide, false, "Side" },
+    { PluginProcessor::matrixSide, true, "Side solo" },
     { PluginProcessor::matrixStereo, true, "Stereo solo" },
 };
 } // namespace
@@ -108,7 +112,8 @@ TEST (StereoMatrix, EveryModeAgreesWithStereoWhereItShould)
         // a processed channel, its mid or side, or silence.
         for (int ch = 0; ch < 2; ++ch)
         {
-            const auto expected = [&, ch] (int n) {
+            const auto expected = [&, ch] (int n)
+            {
                 const double l = stereo.getSample (0, n), r = stereo.getSample (1, n);
                 if (! c.solo)
                     return ch == 0 ? l : r;
@@ -157,8 +162,10 @@ TEST (StereoMatrix, TheUnprocessedChannelOfLAndRIsTheInputDelayedLikeTheChain)
     const auto stereo = render (PluginProcessor::matrixStereo, false);
     const auto left = render (PluginProcessor::matrixLeft, false);
     const auto right = render (PluginProcessor::matrixRight, false);
-    expectSameTones (left, 1, [&] (int n) { return stereo.getSample (1, n); }, "L, right channel");
-    expectSameTones (right, 0, [&] (int n) { return stereo.getSample (0, n); }, "R, left channel");
+    expectSameTones (
+        left, 1, [&] (int n) { return stereo.getSample (1, n); }, "L, right channel");
+    expectSameTones (
+        right, 0, [&] (int n) { return stereo.getSample (0, n); }, "R, left channel");
 
     // ... and it is not the raw input, which would run the latency early: 3 samples
     // at 7 kHz are 157 degrees.

@@ -10,7 +10,8 @@ namespace
 {
 using tarvolo::test::PresetListHarness;
 
-template <typename... Texts> juce::StringArray paths (const Texts&... texts)
+template <typename... Texts>
+juce::StringArray paths (const Texts&... texts)
 {
     juce::StringArray result;
     (result.add (juce::String (texts)), ...);
@@ -25,7 +26,7 @@ juce::File expectedSettingsFile (const PresetListHarness& h)
 juce::String storedValue (const juce::File& file)
 {
     auto xml = juce::XmlDocument::parse (file);
-    if (xml == nullptr || !xml->hasTagName ("PROPERTIES"))
+    if (xml == nullptr || ! xml->hasTagName ("PROPERTIES"))
         return "<no properties>";
     for (auto* e : xml->getChildWithTagNameIterator ("VALUE"))
         if (e->getStringAttribute ("name") == "favoritePresets")
@@ -270,13 +271,13 @@ TEST (FavouritesFollow, PathAfterMoveTable)
     {
         juce::File path, expected;
     } cases[] = {
-        {f ("Bass"), to},
-        {f ("Bass/x.T596Preset"), f ("Keys/Bass 2/x.T596Preset")},
+        { f ("Bass"), to },
+        { f ("Bass/x.T596Preset"), f ("Keys/Bass 2/x.T596Preset") },
         // A folder named with "~" first stays a folder below the new place.
-        {f ("Bass/~Deep/~y.T596Preset"), f ("Keys/Bass 2/~Deep/~y.T596Preset")},
-        {f ("Bassline/x.T596Preset"), f ("Bassline/x.T596Preset")},
-        {f ("x.T596Preset"), f ("x.T596Preset")},
-        {juce::File(), juce::File()},
+        { f ("Bass/~Deep/~y.T596Preset"), f ("Keys/Bass 2/~Deep/~y.T596Preset") },
+        { f ("Bassline/x.T596Preset"), f ("Bassline/x.T596Preset") },
+        { f ("x.T596Preset"), f ("x.T596Preset") },
+        { juce::File(), juce::File() },
     };
     for (const auto& c : cases)
         EXPECT_EQ (MListBoxModel::pathAfterMove (c.path, from, to), c.expected) << c.path.getFullPathName();
@@ -289,7 +290,7 @@ TEST (FavouritesFollow, RenamedPresetKeepsItsStarAndPlace)
     const auto a = h.makePreset ("Keys/A.T596Preset");
     const auto b = h.makePreset ("Keys/B.T596Preset");
     const auto c = h.makePreset ("Other/C.T596Preset");
-    for (const auto& f : {a, b, c})
+    for (const auto& f : { a, b, c })
         h.model.addFavourite (f.getFullPathName());
     h.model.rebuildFromFolder (a.getParentDirectory());
 
@@ -326,7 +327,7 @@ TEST (FavouritesFollow, MovedFolderTakesItsFavouritesAndListingAlong)
     const auto deep = h.makePreset ("Bass/Sub/Deep.T596Preset");
     const auto top = h.makePreset ("Bass/Top.T596Preset");
     const auto near = h.makePreset ("Bassline/Near.T596Preset");
-    for (const auto& f : {deep, top, near})
+    for (const auto& f : { deep, top, near })
         h.model.addFavourite (f.getFullPathName());
     h.model.rebuildFromFolder (deep.getParentDirectory());
 

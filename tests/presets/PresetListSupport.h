@@ -15,7 +15,8 @@ namespace tarvolo::test
 {
 struct PresetListHarness
 {
-    explicit PresetListHarness (const juce::String& purpose) : home (purpose)
+    explicit PresetListHarness (const juce::String& purpose)
+        : home (purpose)
     {
         root().createDirectory();
 #if JUCE_WINDOWS || JUCE_MAC
@@ -87,7 +88,7 @@ struct PresetListHarness
         return juce::File::getSpecialLocation (juce::File::tempDirectory)
                    .getChildFile ("tarvolo-no-such-folder")
                    .getFullPathName() +
-               juce::File::getSeparatorString() + relative.replaceCharacter ('/', juce::File::getSeparatorChar());
+            juce::File::getSeparatorString() + relative.replaceCharacter ('/', juce::File::getSeparatorChar());
     }
 
     static void pump (int ms)

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#if !JUCE_WINDOWS
+#if ! JUCE_WINDOWS
 #    include <unistd.h>
 #endif
 
@@ -37,20 +37,22 @@ TEST (PresetList, FolderListingTable)
     // in upper case (so digits < upper-case letters < "_", a blank before
     // everything printable); Default in any case first.
     const ListingCase cases[] = {
-        {"Default first", {"b.T596Preset", "Default.T596Preset", "Z.T596Preset"}, {"Default", "b", "Z"}},
-        {"default in small letters first", {"a.T596Preset", "default.T596Preset"}, {"default", "a"}},
-        {"dot files, other extensions and folders are not listed",
-         {".hidden.T596Preset", "notes.txt", "plain", "UPPER.T596PRESET", "keep.T596Preset", "x.T596Preset.bak"},
-         {"keep", "UPPER"}},
-        {"digits compare as characters", {"b10.T596Preset", "b9.T596Preset", "B1.T596Preset"}, {"B1", "b10", "b9"}},
-        {"underscore after letters", {"_x.T596Preset", "a.T596Preset", "Z.T596Preset"}, {"a", "Z", "_x"}},
-        {"a blank before letters, a prefix first",
-         {"ab.T596Preset", "a b.T596Preset", "a.T596Preset"},
-         {"a", "a b", "ab"}},
-        {"only the last extension goes",
-         {"Mix.2.T596Preset", "Mix.T596Preset", "Mix 2.T596Preset"},
-         {"Mix", "Mix 2", "Mix.2"}},
-        {"empty folder", {}, {}},
+        { "Default first", { "b.T596Preset", "Default.T596Preset", "Z.T596Preset" }, { "Default", "b", "Z" } },
+        { "default in small letters first", { "a.T596Preset", "default.T596Preset" }, { "default", "a" } },
+        { "dot files, other extensions and folders are not listed",
+          { ".hidden.T596Preset", "notes.txt", "plain", "UPPER.T596PRESET", "keep.T596Preset", "x.T596Preset.bak" },
+          { "keep", "UPPER" } },
+        { "digits compare as characters",
+          { "b10.T596Preset", "b9.T596Preset", "B1.T596Preset" },
+          { "B1", "b10", "b9" } },
+        { "underscore after letters", { "_x.T596Preset", "a.T596Preset", "Z.T596Preset" }, { "a", "Z", "_x" } },
+        { "a blank before letters, a prefix first",
+          { "ab.T596Preset", "a b.T596Preset", "a.T596Preset" },
+          { "a", "a b", "ab" } },
+        { "only the last extension goes",
+          { "Mix.2.T596Preset", "Mix.T596Preset", "Mix 2.T596Preset" },
+          { "Mix", "Mix 2", "Mix.2" } },
+        { "empty folder", {}, {} },
     };
 
     for (const auto& c : cases)
@@ -76,7 +78,7 @@ TEST (PresetList, RowsAreFullPathsAndLookUpExactly)
     const auto b = h.makePreset ("Keys/beta.T596Preset");
     h.model.rebuildFromFolder (a.getParentDirectory());
 
-    EXPECT_EQ (h.model.rows, strings ({a.getFullPathName().toRawUTF8(), b.getFullPathName().toRawUTF8()}));
+    EXPECT_EQ (h.model.rows, strings ({ a.getFullPathName().toRawUTF8(), b.getFullPathName().toRawUTF8() }));
     EXPECT_EQ (h.model.rowOfPath (b.getFullPathName()), 1);
     EXPECT_EQ (h.model.rowOfPath (b.getFullPathName().toUpperCase()), -1);
     EXPECT_EQ (h.model.rowOfPath ({}), -1);
@@ -106,10 +108,10 @@ TEST (PresetList, FoldersThatListNothing)
 
     // The listing is not recursive: the root shows A only.
     h.model.rebuildFromFolder (h.root());
-    EXPECT_EQ (h.names(), strings ({"A"}));
+    EXPECT_EQ (h.names(), strings ({ "A" }));
 }
 
-#if !JUCE_WINDOWS
+#if ! JUCE_WINDOWS
 TEST (PresetList, LinksOutOfTheRootAreNotListed)
 {
     PresetListHarness h ("links");
@@ -126,7 +128,7 @@ TEST (PresetList, LinksOutOfTheRootAreNotListed)
                0);
 
     h.model.rebuildFromFolder (folder);
-    EXPECT_EQ (h.names(), strings ({"Inside", "Real"}));
+    EXPECT_EQ (h.names(), strings ({ "Inside", "Real" }));
 
     // A folder link inside the root that leads out of it lists nothing.
     const auto folderLink = h.root().getChildFile ("Out Link");
@@ -144,18 +146,18 @@ TEST (PresetList, HostileFileNamesAreListedAsTheyAre)
     // Names that Windows allows too, then names only other systems allow: a
     // backslash (not a separator there), quotes, markup and a line break.
     std::vector<std::pair<const char*, const char*>> names = {
-        {"~home.T596Preset", "~home"},
-        {"amp & apostrophe's.T596Preset", "amp & apostrophe's"},
-        {"\xc3\x89t\xc3\xa9 \xe2\x98\x85.T596Preset", "\xc3\x89t\xc3\xa9 \xe2\x98\x85"},
-        {" leading blank.T596Preset", " leading blank"},
-        {"-dash.T596Preset", "-dash"},
-        {"%20;$HOME.T596Preset", "%20;$HOME"},
-        {"..T596Preset", nullptr}, // begins with a dot: hidden
+        { "~home.T596Preset", "~home" },
+        { "amp & apostrophe's.T596Preset", "amp & apostrophe's" },
+        { "\xc3\x89t\xc3\xa9 \xe2\x98\x85.T596Preset", "\xc3\x89t\xc3\xa9 \xe2\x98\x85" },
+        { " leading blank.T596Preset", " leading blank" },
+        { "-dash.T596Preset", "-dash" },
+        { "%20;$HOME.T596Preset", "%20;$HOME" },
+        { "..T596Preset", nullptr }, // begins with a dot: hidden
     };
-#if !JUCE_WINDOWS
-    names.push_back ({"a\\b.T596Preset", "a\\b"});
-    names.push_back ({"quote\"s <tags>.T596Preset", "quote\"s <tags>"});
-    names.push_back ({"line\nbreak.T596Preset", "line\nbreak"});
+#if ! JUCE_WINDOWS
+    names.push_back ({ "a\\b.T596Preset", "a\\b" });
+    names.push_back ({ "quote\"s <tags>.T596Preset", "quote\"s <tags>" });
+    names.push_back ({ "line\nbreak.T596Preset", "line\nbreak" });
 #endif
 
     juce::StringArray expected;
@@ -183,15 +185,15 @@ TEST (PresetList, DisplayNameTable)
     {
         juce::String path, shown;
     } cases[] = {
-        {sep + "p" + sep + "Lead.T596Preset", "Lead"},
-        {sep + "p" + sep + "Default.T596Preset", "Default"},
-        {sep + "p" + sep + "a.b.T596Preset", "a.b"},
-        {sep + "p" + sep + "noext", "noext"},
-        {sep + "p" + sep + ".T596Preset", ".T596Preset"},
-        {sep + "p.d" + sep + "plain", "plain"},
-        {sep + "p" + sep + "trailing.", "trailing"},
-        {"Bare.T596Preset", "Bare"},
-        {"", ""},
+        { sep + "p" + sep + "Lead.T596Preset", "Lead" },
+        { sep + "p" + sep + "Default.T596Preset", "Default" },
+        { sep + "p" + sep + "a.b.T596Preset", "a.b" },
+        { sep + "p" + sep + "noext", "noext" },
+        { sep + "p" + sep + ".T596Preset", ".T596Preset" },
+        { sep + "p.d" + sep + "plain", "plain" },
+        { sep + "p" + sep + "trailing.", "trailing" },
+        { "Bare.T596Preset", "Bare" },
+        { "", "" },
     };
 
     for (const auto& c : cases)
@@ -204,10 +206,10 @@ TEST (PresetList, SortIsStableAndTotalForNamesEqualIgnoringCase)
     const auto p = [] (const char* relative) { return PresetListHarness::pathIn (relative); };
     juce::StringArray in, out;
     for (auto* r :
-         {"Z/Pad.T596Preset", "A/pad.T596Preset", "B/Pad.T596Preset", "A/Pad.T596Preset", "x/alpha.T596Preset"})
+         { "Z/Pad.T596Preset", "A/pad.T596Preset", "B/Pad.T596Preset", "A/Pad.T596Preset", "x/alpha.T596Preset" })
         in.add (p (r));
     for (auto* r :
-         {"x/alpha.T596Preset", "A/Pad.T596Preset", "B/Pad.T596Preset", "Z/Pad.T596Preset", "A/pad.T596Preset"})
+         { "x/alpha.T596Preset", "A/Pad.T596Preset", "B/Pad.T596Preset", "Z/Pad.T596Preset", "A/pad.T596Preset" })
         out.add (p (r));
     EXPECT_EQ (MListBoxModel::sortByPresetName (in), out);
     EXPECT_EQ (MListBoxModel::sortByPresetName ({}), juce::StringArray());
@@ -224,7 +226,7 @@ TEST (PresetList, FavouritesListingShowsExistingPresetsInsideTheRootByName)
     const auto text = h.makePreset ("A/notes.txt");
     const auto outside = h.makeNamed (h.home.folder().getChildFile ("Out"), "Out.T596Preset");
 
-    for (const auto& f : {zed, def, alpha, folderLike, text, outside, h.root().getChildFile ("Gone.T596Preset")})
+    for (const auto& f : { zed, def, alpha, folderLike, text, outside, h.root().getChildFile ("Gone.T596Preset") })
         h.model.favourites.add (f.getFullPathName());
     h.model.favourites.add ("relative/path.T596Preset");
     h.model.favourites.add ("~/x.T596Preset");
@@ -233,14 +235,14 @@ TEST (PresetList, FavouritesListingShowsExistingPresetsInsideTheRootByName)
     h.model.setFavouritesMode (1);
     EXPECT_EQ (h.model.mode, 1);
     // No Default row moves to the top here.
-    EXPECT_EQ (h.names(), strings ({"alpha", "Default", "zed"}));
+    EXPECT_EQ (h.names(), strings ({ "alpha", "Default", "zed" }));
     // Favourites that are not shown stay favourites.
     EXPECT_EQ (h.model.favourites.size(), 9);
 
     // Mode 0 lists the last folder again.
     h.model.setFavouritesMode (0);
     EXPECT_EQ (h.model.mode, 0);
-    EXPECT_EQ (h.names(), strings ({"zed"}));
+    EXPECT_EQ (h.names(), strings ({ "zed" }));
 }
 
 TEST (PresetList, RowGeometry)
@@ -265,7 +267,7 @@ TEST (PresetList, DragDescriptionOfSelectedRows)
     h.model.rebuildFromFolder (a.getParentDirectory());
 
     juce::SparseSet<int> one;
-    one.addRange ({1, 2});
+    one.addRange ({ 1, 2 });
     auto d = h.model.getDragSourceDescription (one);
     ASSERT_NE (d.getDynamicObject(), nullptr);
     EXPECT_EQ (d["kind"].toString(), "files");
@@ -275,23 +277,23 @@ TEST (PresetList, DragDescriptionOfSelectedRows)
 
     // Ascending row order whatever order the rows were added; rows outside skipped.
     juce::SparseSet<int> several;
-    several.addRange ({2, 3});
-    several.addRange ({7, 9});
-    several.addRange ({0, 1});
+    several.addRange ({ 2, 3 });
+    several.addRange ({ 7, 9 });
+    several.addRange ({ 0, 1 });
     d = h.model.getDragSourceDescription (several);
     juce::Array<juce::File> files;
     ASSERT_TRUE (readFilesDragDescription (d, files));
-    EXPECT_EQ (files, (juce::Array<juce::File>{a, c}));
+    EXPECT_EQ (files, (juce::Array<juce::File> { a, c }));
 
     EXPECT_TRUE (h.model.getDragSourceDescription ({}).isVoid());
     juce::SparseSet<int> outside;
-    outside.addRange ({5, 6});
+    outside.addRange ({ 5, 6 });
     EXPECT_TRUE (h.model.getDragSourceDescription (outside).isVoid());
 
     // A row without the preset extension makes the whole drag void.
     h.model.rows.add (h.root().getChildFile ("Keys/readme.txt").getFullPathName());
     juce::SparseSet<int> withText;
-    withText.addRange ({0, 4});
+    withText.addRange ({ 0, 4 });
     EXPECT_TRUE (h.model.getDragSourceDescription (withText).isVoid());
 }
 } // namespace

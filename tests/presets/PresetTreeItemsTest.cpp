@@ -49,9 +49,9 @@ TEST (PresetTreeItems, NaturalCompareTable)
         const char* b;
         int sign;
     };
-    const Case cases[] = { { "a2", "a10", -1 }, { "a10", "a2", 1 }, { "abc", "ABC", 0 }, { "a007", "a7", 0 },
-                           { "a", "ab", -1 },   { "ab", "a", 1 },   { "", "", 0 },       { "x 1 y", "x 01 z", -1 },
-                           { "99999999999999999999999", "1", 1 } };
+    const Case cases[] = { { "a2", "a10", -1 }, { "a10", "a2", 1 },        { "abc", "ABC", 0 },
+                           { "a007", "a7", 0 }, { "a", "ab", -1 },         { "ab", "a", 1 },
+                           { "", "", 0 },       { "x 1 y", "x 01 z", -1 }, { "99999999999999999999999", "1", 1 } };
     for (const auto& c : cases)
     {
         const int r = compareNamesNaturally (c.a, c.b);
@@ -210,7 +210,11 @@ TEST (PresetTreeItems, EveryKeyIsUsed)
     h.build();
     EXPECT_TRUE (h.tree->keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
     int seen = 0;
-    h.tree->onKeyPress = [&seen] (juce::KeyPress&) { ++seen; return false; };
+    h.tree->onKeyPress = [&seen] (juce::KeyPress&)
+    {
+        ++seen;
+        return false;
+    };
     EXPECT_TRUE (h.tree->keyPressed (juce::KeyPress ('a')));
     EXPECT_EQ (seen, 1);
 }

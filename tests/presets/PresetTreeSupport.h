@@ -12,7 +12,8 @@ namespace tarvolo::test
 {
 struct PresetTreeHarness
 {
-    explicit PresetTreeHarness (const juce::String& purpose) : home (purpose)
+    explicit PresetTreeHarness (const juce::String& purpose)
+        : home (purpose)
     {
         root().createDirectory();
         setPresetAlertSink ([this] (const juce::String& title, const juce::String& text)
@@ -76,8 +77,8 @@ struct PresetTreeHarness
         for (int r = 0; r < tree->getNumRowsInTree(); ++r)
         {
             auto* item = tree->getItemOnRow (r);
-            const auto name = item->getUniqueName() == "virtual:FAVORITES" ? juce::String ("Favorites")
-                                                                             : item->folder.getFileName();
+            const auto name =
+                item->getUniqueName() == "virtual:FAVORITES" ? juce::String ("Favorites") : item->folder.getFileName();
             result.add (juce::String (item->getDepth()) + ":" + name);
         }
         return result;

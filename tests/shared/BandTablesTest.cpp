@@ -14,11 +14,11 @@ TEST (BandTables, SetsHoldTheStoredValues)
         float value;
     };
     const Case cases[] {
-        { "ISO", 0, 31.25f },     { "ISO", 9, 16000.0f },  { "E", 2, 82.4075f },    { "E", 9, 10548.2f },
-        { "F", 9, 11177.0f },     { "Gb", 9, 11837.4f },   { "F#/Gb", 0, 23.12f },  { "Ab", 9, 13291.5f },
-        { "A", 4, 440.0f },       { "Bb", 9, 14919.7f },   { "B", 9, 15805.4f },    { "C", 9, 16742.4f },
-        { "C#/Db", 5, 1108.8f },  { "D", 9, 18795.5f },    { "Eb", 9, 19911.7f },   { "MIX", 7, 2600.0f },
-        { "MASTER", 0, 60.0f },   { "MASTER", 8, 14000.0f },
+        { "ISO", 0, 31.25f },    { "ISO", 9, 16000.0f },    { "E", 2, 82.4075f },   { "E", 9, 10548.2f },
+        { "F", 9, 11177.0f },    { "Gb", 9, 11837.4f },     { "F#/Gb", 0, 23.12f }, { "Ab", 9, 13291.5f },
+        { "A", 4, 440.0f },      { "Bb", 9, 14919.7f },     { "B", 9, 15805.4f },   { "C", 9, 16742.4f },
+        { "C#/Db", 5, 1108.8f }, { "D", 9, 18795.5f },      { "Eb", 9, 19911.7f },  { "MIX", 7, 2600.0f },
+        { "MASTER", 0, 60.0f },  { "MASTER", 8, 14000.0f },
     };
     for (const auto& c : cases)
     {
@@ -72,11 +72,11 @@ TEST (BandTables, DriftPeriodLookup)
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] {
-        { 0, 0.0f, 12.0f },   { 0, -0.5f, 15.0f },  { 0, 4.0f, 13.0f },    { 0, 3.999f, 12.0f }, { 0, 7.0f, 14.7f },
+        { 0, 0.0f, 12.0f },   { 0, -0.5f, 15.0f },  { 0, 4.0f, 13.0f },    { 0, 3.999f, 12.0f },  { 0, 7.0f, 14.7f },
         { 0, -3.0f, 15.0f },  { 0, 100.0f, 30.0f }, { 0, -100.0f, 15.0f }, { 0, -100.5f, 30.0f }, { 0, nan, 30.0f },
-        { 1, 2.5f, 12.5f },   { 1, 13.9f, 12.5f },  { 1, 14.0f, 12.0f },   { 2, 0.0f, 30.0f },   { 2, 1.99f, 30.0f },
-        { 2, 2.0f, 25.0f },   { 3, 11.0f, 30.0f },  { 3, 1.0f, 30.0f },    { 3, 9.0f, 27.3f },   { 4, -1.0f, 16.0f },
-        { 5, 3.0f, 24.1f },   { 6, -14.0f, 17.0f }, { 7, 9.5f, 26.0f },    { 7, 12.0f, 29.0f },  { 8, 0.0f, 29.0f },
+        { 1, 2.5f, 12.5f },   { 1, 13.9f, 12.5f },  { 1, 14.0f, 12.0f },   { 2, 0.0f, 30.0f },    { 2, 1.99f, 30.0f },
+        { 2, 2.0f, 25.0f },   { 3, 11.0f, 30.0f },  { 3, 1.0f, 30.0f },    { 3, 9.0f, 27.3f },    { 4, -1.0f, 16.0f },
+        { 5, 3.0f, 24.1f },   { 6, -14.0f, 17.0f }, { 7, 9.5f, 26.0f },    { 7, 12.0f, 29.0f },   { 8, 0.0f, 29.0f },
         { 9, -0.01f, 27.0f }, { 10, 0.0f, 30.0f },  { -1, 0.0f, 30.0f },
     };
     for (const auto& c : cases)
@@ -101,7 +101,8 @@ TEST (BandTables, QResetValues)
 TEST (BandTables, ProcessorsKeepTheirOwnStores)
 {
     PluginProcessor a, b;
-    auto setRef = [] (PluginProcessor& p, float hz) {
+    auto setRef = [] (PluginProcessor& p, float hz)
+    {
         auto* param = p.getValueTreeState().getParameter (cv_t596_refnote_sldr);
         param->setValueNotifyingHost (param->convertTo0to1 (hz));
     };

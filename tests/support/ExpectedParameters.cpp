@@ -11,8 +11,8 @@ ExpectedParameter toggle (juce::String id, juce::String name, bool on, juce::Str
     return { std::move (id), std::move (name), Kind::toggle, 0.0f, 1.0f, 0.0f, on ? 1.0f : 0.0f, std::move (text), 0 };
 }
 
-ExpectedParameter continuous (juce::String id, juce::String name, float start, float end, float interval,
-                              float def, juce::String text)
+ExpectedParameter continuous (juce::String id, juce::String name, float start, float end, float interval, float def,
+                              juce::String text)
 {
     return { std::move (id), std::move (name), Kind::continuous, start, end, interval, def, std::move (text), 0 };
 }
@@ -62,14 +62,14 @@ std::vector<ExpectedParameter> build()
         p.push_back (continuous ("cv_t596_sat" + juce::String (n) + "_sldr", "Drive " + juce::String (n), 0.0f, 100.0f,
                                  0.1f, 0.0f, "0.0"));
     for (int n = 1; n <= 6; ++n)
-        p.push_back (toggle ("cv_t596_drvsat" + juce::String (n - 1) + "actv_btn", "Drive " + juce::String (n) + " Actv",
-                             true, ""));
+        p.push_back (toggle ("cv_t596_drvsat" + juce::String (n - 1) + "actv_btn",
+                             "Drive " + juce::String (n) + " Actv", true, ""));
     for (int n = 1; n <= 10; ++n)
         p.push_back (continuous ("cv_t596_linkeq" + juce::String (n - 1) + "_btn", "LinkEQ" + juce::String (n), 0.0f,
                                  1.0f, 1.0f, 0.0f, "0"));
     for (int n = 1; n <= 10; ++n)
-        p.push_back (toggle ("cv_t596_eq" + juce::String (n - 1) + "actv_btn", "EQ" + juce::String (n) + " Actv", true,
-                             "ON"));
+        p.push_back (
+            toggle ("cv_t596_eq" + juce::String (n - 1) + "actv_btn", "EQ" + juce::String (n) + " Actv", true, "ON"));
     p.push_back (continuous ("cv_t596_eqmul_sldr", "Eq Multi", -50.0f, 50.0f, 0.1f, 0.0f, "0.0 %"));
     p.push_back (continuous ("cv_t596_drivemulti_sldr", "Drive Multi", -50.0f, 50.0f, 0.1f, 0.0f, "0.0 %"));
     p.push_back (choice ("cv_t596_msdi_box", "Matrix", 5, "Stereo"));
