@@ -48,9 +48,14 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
     wineserver -p </dev/null >/dev/null 2>&1
     started=$(date +%s)
     wineboot -i </dev/null >/dev/null 2>&1
+    # One program through the finished prefix, so that the services wineboot
+    # started are answering before the first test starts.
+    wine cmd.exe /c exit 0 </dev/null >/dev/null 2>&1 || true
     echo "Wine prefix ready in $(( $(date +%s) - started )) s: $WINEPREFIX"
     status=0
-    ctest --test-dir "$build" "$@" || status=$?
+    # A test whose Wine process fails to start at all (seen once in a fresh
+    # prefix on a loaded machine) gets a second try; a real failure fails twice.
+    ctest --test-dir "$build" --repeat until-pass:2 "$@" || status=$?
     wineserver -k >/dev/null 2>&1 || true
     exit $status
 ' run-tests-under-wine "$build" "$@"
