@@ -21,6 +21,11 @@ bool pumpUntil (const std::function<bool()>& condition, int maxMilliseconds)
 
 TestWindow::TestWindow (int width, int height)
 {
+    // The framework asks the X server where the real pointer is (hover checks,
+    // enter and leave events of a newly mapped window). Tests drive the mouse
+    // through the peer, so park the real pointer in the far corner of the virtual
+    // screen, outside every test window, where it can never stand over a control.
+    juce::Desktop::setMousePosition ({ 2550, 1430 });
     setOpaque (true);
     setSize (width, height);
     setTopLeftPosition (40, 40);
