@@ -6,56 +6,54 @@
 
 namespace LabelDisplayTexts
 {
-const char* const
-    helpTexts
-        [numHelpTexts] = {
-            u8" ",                                                                                           // 0
-            u8"Drive 1 – Foundation",                                                                        // 1
-            u8"Drive 2 – Weight",                                                                            // 2
-            u8"Drive 3 – Body",                                                                              // 3
-            u8"Drive 4 – Edge",                                                                              // 4
-            u8"Drive 5 – Presence",                                                                          // 5
-            u8"Drive 6 – Air",                                                                               // 6
-            u8"Scales all EQ bands for quick auditioning of curve variations",                               // 7
-            u8"Scales intensity of all 6 DRIVE sliders to explore more or less saturation",                  // 8
-            u8"Controls the overall amount of DRIVE applied from the 6-slider curve with 0% being bypassed", // 9
-            u8"Voices the EQ toward a more forward or laid-back tone",                                       // 10
-            u8"Density: Odd & even harmonics for added thickness and cohesion",                              // 11
-            u8"Placement: Subtle odd harmonics that bring out presence and articulation",                    // 12
-            u8"Compensate for EQ gain and maintain proper gain staging",                                     // 13
-            u8"Gain-stage the incoming signal. Use Shift key to compensate against Trim Out",                // 14
-            u8"Identical to Main Out. Useful when gain staging the signal against the Trim In",              // 15
-            u8"Turn off to bypass the plugin",                                                               // 16
-            u8"Flips the 10 bands over the 0 dB axis as a creative and corrective tool",                     // 17
-            u8"Displays the 10-band frequency sliders",                                                      // 18
-            u8"6 saturation engines processed before the Voice Bias",                                        // 19
-            u8"Processes and outputs the full stereo signal",                                                // 20
-            u8"Process left channel while outputing both channels. Press S to solo it",                      // 21
-            u8"Process right channel while outputing both channels. Press S to solo it",                     // 22
-            u8"Process mid component while outputing the stereo signal. Press S to solo it",                 // 23
-            u8"Process side component while outputing the stereo signal. Press S to solo it",                // 24
-            u8"Defines the widest bandwidth when the band is at minimal boost/cut",                          // 25
-            u8"Defines the narrowest bandwidth when the band is at maximum boost/cut",                       // 26
-            u8"Links this Q to a group. 1st linked band is master; others follow its values. Unlink to restore "
-            u8"original Q",                                         // 27
-            u8"Adjustment updates all the linked bands",            // 28
-            u8"Turn on to bypass the band",                         // 29
-            u8"ISO 266, ideal for traditional graphic EQ workflow", // 30
-            u8"Musical: Choose from the chromatic scale. Perfect for music-focused EQ where harmonic relationships "
-            u8"matter",                                                                                 // 31
-            u8"Mix Spread: A musically balanced layout optimized for mixing",                           // 32
-            u8"Master Spread: Focuses on key mastering zones for broad tonal balance and final polish", // 33
-            u8"Uncluttered view, showing precise slider positions across all 10 bands",                 // 34
-            u8"Watch lively, multicolor light bars trace real-time decibel levels",                     // 35
-            u8"Adjust bands and see the proportional-Q curve for your EQ moves",                        // 36
-            u8"Q Link master section moves all linked bands in unison for fast, consistent control",    // 37
-            u8"Qmin value",                                                                             // 38
-            u8"Qmax value",                                                                             // 39
-            u8"Current Q value at the current gain level",                                              // 40
-            u8"Qmin sets the widest the band can be at low gain",                                       // 41
-            u8"Qmax sets the narrowest the band can be at high gain",                                   // 42
-            u8"Reference pitch for A4. Standard tuning is 440 Hz",                                      // 43
-        };
+const char* const helpTexts[numHelpTexts] = {
+    u8" ",                                                                                           // 0
+    u8"Drive 1 – Foundation",                                                                        // 1
+    u8"Drive 2 – Weight",                                                                            // 2
+    u8"Drive 3 – Body",                                                                              // 3
+    u8"Drive 4 – Edge",                                                                              // 4
+    u8"Drive 5 – Presence",                                                                          // 5
+    u8"Drive 6 – Air",                                                                               // 6
+    u8"Scales all EQ bands for quick auditioning of curve variations",                               // 7
+    u8"Scales intensity of all 6 DRIVE sliders to explore more or less saturation",                  // 8
+    u8"Controls the overall amount of DRIVE applied from the 6-slider curve with 0% being bypassed", // 9
+    u8"Voices the EQ toward a more forward or laid-back tone",                                       // 10
+    u8"Density: Odd & even harmonics for added thickness and cohesion",                              // 11
+    u8"Placement: Subtle odd harmonics that bring out presence and articulation",                    // 12
+    u8"Compensate for EQ gain and maintain proper gain staging",                                     // 13
+    u8"Gain-stage the incoming signal. Use Shift key to compensate against Trim Out",                // 14
+    u8"Identical to Main Out. Useful when gain staging the signal against the Trim In",              // 15
+    u8"Turn off to bypass the plugin",                                                               // 16
+    u8"Flips the 10 bands over the 0 dB axis as a creative and corrective tool",                     // 17
+    u8"Displays the 10-band frequency sliders",                                                      // 18
+    u8"6 saturation engines processed before the Voice Bias",                                        // 19
+    u8"Processes and outputs the full stereo signal",                                                // 20
+    u8"Process left channel while outputing both channels. Press S to solo it",                      // 21
+    u8"Process right channel while outputing both channels. Press S to solo it",                     // 22
+    u8"Process mid component while outputing the stereo signal. Press S to solo it",                 // 23
+    u8"Process side component while outputing the stereo signal. Press S to solo it",                // 24
+    u8"Defines the widest bandwidth when the band is at minimal boost/cut",                          // 25
+    u8"Defines the narrowest bandwidth when the band is at maximum boost/cut",                       // 26
+    u8"Links this Q to a group. 1st linked band is master; others follow its values. Unlink to restore "
+    u8"original Q",                                         // 27
+    u8"Adjustment updates all the linked bands",            // 28
+    u8"Turn on to bypass the band",                         // 29
+    u8"ISO 266, ideal for traditional graphic EQ workflow", // 30
+    u8"Musical: Choose from the chromatic scale. Perfect for music-focused EQ where harmonic relationships "
+    u8"matter",                                                                                 // 31
+    u8"Mix Spread: A musically balanced layout optimized for mixing",                           // 32
+    u8"Master Spread: Focuses on key mastering zones for broad tonal balance and final polish", // 33
+    u8"Uncluttered view, showing precise slider positions across all 10 bands",                 // 34
+    u8"Watch lively, multicolor light bars trace real-time decibel levels",                     // 35
+    u8"Adjust bands and see the proportional-Q curve for your EQ moves",                        // 36
+    u8"Q Link master section moves all linked bands in unison for fast, consistent control",    // 37
+    u8"Qmin value",                                                                             // 38
+    u8"Qmax value",                                                                             // 39
+    u8"Current Q value at the current gain level",                                              // 40
+    u8"Qmin sets the widest the band can be at low gain",                                       // 41
+    u8"Qmax sets the narrowest the band can be at high gain",                                   // 42
+    u8"Reference pitch for A4. Standard tuning is 440 Hz",                                      // 43
+};
 
 // [group][matrix: Stereo, Mid, Side][band][boost, cut]
 const char* const bandHints[numHintGroups][numHintMatrices][numBands][2] = {

@@ -83,9 +83,9 @@ TEST_F (HostedPlugin, PublishesTheEightyOneParametersInOrder)
         EXPECT_NEAR (p->getDefaultValue(), e.normalisedDefault(), 1e-6f);
         EXPECT_TRUE (p->isAutomatable());
 
-        const int expectedSteps = e.kind == Kind::toggle   ? 2
-                                  : e.kind == Kind::choice ? e.numChoices
-                                                           : juce::AudioProcessor::getDefaultNumParameterSteps();
+        const int expectedSteps = e.kind == Kind::toggle ? 2
+            : e.kind == Kind::choice                     ? e.numChoices
+                                                         : juce::AudioProcessor::getDefaultNumParameterSteps();
         EXPECT_EQ (p->getNumSteps(), expectedSteps);
 
         if (e.defaultText.isNotEmpty() || e.kind != Kind::continuous)
@@ -109,9 +109,9 @@ TEST_F (HostedPlugin, TextRoundTripsKeepSwitchesAndValues)
         const char* shown;
     };
     const Row rows[] = {
-        { "Bypass", "ON", "ON" },       { "Bypass", "OFF", "OFF" },   { "Bypass", "1", "ON" },
-        { "EQ3 Actv", "OFF", "OFF" },   { "Trim IN", "6", "6.00 dB" }, { "Drive", "35", "35 %" },
-        { "Matrix", "Mid", "Mid" },     { "Scale", "MIX", "MIX" },    { "Ref Note ", "415", "415" },
+        { "Bypass", "ON", "ON" },         { "Bypass", "OFF", "OFF" },    { "Bypass", "1", "ON" },
+        { "EQ3 Actv", "OFF", "OFF" },     { "Trim IN", "6", "6.00 dB" }, { "Drive", "35", "35 %" },
+        { "Matrix", "Mid", "Mid" },       { "Scale", "MIX", "MIX" },     { "Ref Note ", "415", "415" },
         { "Voicing", "-1.5", "-1.5 dB" },
     };
 
@@ -181,13 +181,16 @@ TEST_F (HostedPlugin, ProcessesFloatAndDoubleBlocksWithFiniteOutput)
         juce::MidiBuffer midi;
 
         double energy = 0.0;
-        auto run = [&] (auto& buffer) {
+        auto run = [&] (auto& buffer)
+        {
             for (int block = 0; block < 20; ++block)
             {
                 for (int ch = 0; ch < 2; ++ch)
                     for (int n = 0; n < 256; ++n)
-                        buffer.setSample (ch, n, 0.25 * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0
-                                                                  * (block * 256 + n) / 48000.0));
+                        buffer.setSample (ch, n,
+                                          0.25 *
+                                              std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 *
+                                                        (block * 256 + n) / 48000.0));
                 plugin->processBlock (buffer, midi);
                 for (int ch = 0; ch < 2; ++ch)
                     for (int n = 0; n < 256; ++n)

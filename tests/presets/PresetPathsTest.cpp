@@ -92,9 +92,14 @@ TEST_F (PresetPathsFixture, RefusedNamesGiveNoPath)
 
 TEST_F (PresetPathsFixture, ParentsOutsideTheRootGiveNoPath)
 {
-    const juce::File outside[] = { home.folder(), home.documents(), juce::File ("/tmp"), juce::File ("/"),
-                                   root().getParentDirectory(), juce::File (root().getFullPathName() + "/../x"),
-                                   juce::File (root().getFullPathName() + "Sibling"), juce::File() };
+    const juce::File outside[] = { home.folder(),
+                                   home.documents(),
+                                   juce::File ("/tmp"),
+                                   juce::File ("/"),
+                                   root().getParentDirectory(),
+                                   juce::File (root().getFullPathName() + "/../x"),
+                                   juce::File (root().getFullPathName() + "Sibling"),
+                                   juce::File() };
     for (const auto& parent : outside)
         EXPECT_EQ (presetpaths::childInsideRoot (parent, "Name"), juce::File()) << parent.getFullPathName();
 }

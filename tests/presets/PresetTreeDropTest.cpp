@@ -29,7 +29,8 @@ struct DropFixture : ::testing::Test
 
     MTreeViewItem& item (const juce::String& name)
     {
-        auto* found = MTreeViewItem::findItemWithPath (&h.presetsRoot(), h.root().getChildFile (name).getFullPathName());
+        auto* found =
+            MTreeViewItem::findItemWithPath (&h.presetsRoot(), h.root().getChildFile (name).getFullPathName());
         EXPECT_NE (found, nullptr) << name;
         return *found;
     }
@@ -276,8 +277,9 @@ TEST_F (DropFixture, HostileNamesTouchNothingOutsideTheRoot)
 
     // Descriptions whose paths climb out of the root or are home paths.
     setShift (false);
-    const juce::String hostilePaths[] = { "~", "~root", h.root().getFullPathName() + "/../../../../outside",
-                                          outside.getFullPathName(), "..", "a/b", "CON" };
+    const juce::String hostilePaths[] = {
+        "~", "~root", h.root().getFullPathName() + "/../../../../outside", outside.getFullPathName(), "..", "a/b", "CON"
+    };
     for (const auto& path : hostilePaths)
     {
         item ("Target").itemDropped (details (makeFolderDragDescription (path)), 0);

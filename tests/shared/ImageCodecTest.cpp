@@ -10,19 +10,19 @@
 #include <cstdint>
 
 #if ! JUCE_WINDOWS
- // An independent decoder to hold libpng's pixels against: the one the Windows
- // build uses.
- #define STB_IMAGE_STATIC
- #define STB_IMAGE_IMPLEMENTATION
- #define STBI_ONLY_PNG
- #define STBI_NO_STDIO
- #pragma GCC diagnostic push
- #pragma GCC diagnostic ignored "-Wunused-function"
- #pragma GCC diagnostic ignored "-Wsign-compare"
- #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
- #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
- #include <stb/stb_image.h>
- #pragma GCC diagnostic pop
+// An independent decoder to hold libpng's pixels against: the one the Windows
+// build uses.
+#    define STB_IMAGE_STATIC
+#    define STB_IMAGE_IMPLEMENTATION
+#    define STBI_ONLY_PNG
+#    define STBI_NO_STDIO
+#    pragma GCC diagnostic push
+#    pragma GCC diagnostic ignored "-Wunused-function"
+#    pragma GCC diagnostic ignored "-Wsign-compare"
+#    pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#    pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#    include <stb/stb_image.h>
+#    pragma GCC diagnostic pop
 #endif
 
 namespace
@@ -53,7 +53,8 @@ juce::Array<Resource> embeddedPngs()
 std::pair<int, int> headerSize (const Resource& r)
 {
     auto at = [&r] (int i) { return (std::uint32_t) (std::uint8_t) r.data[i]; };
-    const auto be32 = [&] (int i) { return (int) ((at (i) << 24) | (at (i + 1) << 16) | (at (i + 2) << 8) | at (i + 3)); };
+    const auto be32 = [&] (int i)
+    { return (int) ((at (i) << 24) | (at (i + 1) << 16) | (at (i + 2) << 8) | at (i + 3)); };
     return { be32 (16), be32 (20) };
 }
 
@@ -70,7 +71,9 @@ juce::Image testPicture (bool withAlpha)
         for (int x = 0; x < image.getWidth(); ++x)
         {
             const auto alpha = withAlpha ? (juce::uint8) juce::jlimit (0, 255, x * 4 + 3) : (juce::uint8) 255;
-            pixels.setPixelColour (x, y, juce::Colour ((juce::uint8) (x * 4), (juce::uint8) (y * 6), (juce::uint8) 200, alpha));
+            pixels.setPixelColour (x, y,
+                                   juce::Colour ((juce::uint8) (x * 4), (juce::uint8) (y * 6), (juce::uint8) 200,
+                                                 alpha));
         }
     return image;
 }
@@ -161,7 +164,8 @@ TEST (ImageCodecs, PngRoundTripKeepsEveryPixel)
                 const auto& a = *reinterpret_cast<const juce::PixelARGB*> (pa.getPixelPointer (x, y));
                 const auto& b = *reinterpret_cast<const juce::PixelARGB*> (pb.getPixelPointer (x, y));
                 worst = juce::jmax (worst, std::abs (a.getAlpha() - b.getAlpha()), std::abs (a.getRed() - b.getRed()),
-                                    juce::jmax (std::abs (a.getGreen() - b.getGreen()), std::abs (a.getBlue() - b.getBlue())));
+                                    juce::jmax (std::abs (a.getGreen() - b.getGreen()),
+                                                std::abs (a.getBlue() - b.getBlue())));
             }
         // Opaque pixels come back exactly. Translucent ones are unpremultiplied
         // into the file and premultiplied again on loading; JUCE's integer

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #if ! JUCE_WINDOWS
- #include <sys/stat.h>
- #include <unistd.h>
+#    include <sys/stat.h>
+#    include <unistd.h>
 #endif
 
 #include <cstdlib>
@@ -37,11 +37,12 @@ struct RecordingLauncher
     juce::StringArray opened;
     RecordingLauncher()
     {
-        platform::setDocumentLauncherOverride ([this] (const juce::File& f)
-                                               {
-                                                   opened.add (f.getFullPathName());
-                                                   return true;
-                                               });
+        platform::setDocumentLauncherOverride (
+            [this] (const juce::File& f)
+            {
+                opened.add (f.getFullPathName());
+                return true;
+            });
     }
     ~RecordingLauncher() { platform::setDocumentLauncherOverride ({}); }
 };
@@ -131,14 +132,14 @@ TEST (OpenDocument, DesktopOpenerGetsThePathAsOneArgumentAndTheDocumentIsNeverRu
     const auto marker = guides.home.folder().getChildFile ("document-was-run");
 
     const auto opener = bin.getChildFile ("xdg-open");
-    opener.replaceWithText ("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '"
-                            + record.getFullPathName() + ".tmp'\nmv '" + record.getFullPathName() + ".tmp' '"
-                            + record.getFullPathName() + "'\n",
+    opener.replaceWithText ("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '" +
+                                record.getFullPathName() + ".tmp'\nmv '" + record.getFullPathName() + ".tmp' '" +
+                                record.getFullPathName() + "'\n",
                             false, false, "\n");
     ASSERT_TRUE (opener.setExecutePermission (true));
 
-    const auto guide = guides.add ("T596 Tarvolo User Guide-EN.pdf",
-                                   "#!/bin/sh\ntouch '" + marker.getFullPathName() + "'\n");
+    const auto guide =
+        guides.add ("T596 Tarvolo User Guide-EN.pdf", "#!/bin/sh\ntouch '" + marker.getFullPathName() + "'\n");
     ASSERT_TRUE (guide.setExecutePermission (true));
 
     const juce::String previousPath (std::getenv ("PATH"));

@@ -7,20 +7,20 @@
 
 #if JUCE_WINDOWS
 
- #include "engine/PluginProcessor.h"
- #include "presets/PresetFiles.h"
- #include "presets/PresetPaths.h"
- #include "shared/platform/Platform.h"
- #include "support/TestEnvironment.h"
+#    include "engine/PluginProcessor.h"
+#    include "presets/PresetFiles.h"
+#    include "presets/PresetPaths.h"
+#    include "shared/platform/Platform.h"
+#    include "support/TestEnvironment.h"
 
- #include <gtest/gtest.h>
+#    include <gtest/gtest.h>
 
- #ifndef NOMINMAX
-  #define NOMINMAX
- #endif
- #include <windows.h>
+#    ifndef NOMINMAX
+#        define NOMINMAX
+#    endif
+#    include <windows.h>
 
- #include <cstdlib>
+#    include <cstdlib>
 
 namespace
 {
@@ -32,7 +32,10 @@ juce::String environment (const char* name)
 
 // Tests that write into the machine's own common documents folder run only in a
 // throw-away Wine prefix: the CI script says so through this variable.
-bool machineFoldersAreScratch() { return environment ("TARVOLO_SCRATCH_WINE_PREFIX") == "1"; }
+bool machineFoldersAreScratch()
+{
+    return environment ("TARVOLO_SCRATCH_WINE_PREFIX") == "1";
+}
 
 // The real documents folder for the length of one test.
 struct OperatingSystemDocuments
@@ -80,12 +83,13 @@ TEST (PlatformWindows, CommonDocumentsFolderLiesInTheWinePrefix)
 
     OperatingSystemDocuments system;
     const auto documents = platform::getCommonDocumentsFolder();
-    const auto marker = documents.getChildFile ("tarvolo-marker-" + juce::String::toHexString (juce::Random().nextInt64()));
+    const auto marker =
+        documents.getChildFile ("tarvolo-marker-" + juce::String::toHexString (juce::Random().nextInt64()));
     ASSERT_TRUE (marker.replaceWithText ("here"));
 
     // Wine maps the prefix's drive C: to <prefix>/drive_c, and the Linux root to Z:.
-    const auto seenFromLinux = tarvolo::test::buildTreeFile (prefix + "/drive_c/users/Public/Documents")
-                                   .getChildFile (marker.getFileName());
+    const auto seenFromLinux =
+        tarvolo::test::buildTreeFile (prefix + "/drive_c/users/Public/Documents").getChildFile (marker.getFileName());
     EXPECT_EQ (seenFromLinux.loadFileAsString(), "here") << seenFromLinux.getFullPathName();
     EXPECT_TRUE (marker.deleteFile());
 }
@@ -121,7 +125,8 @@ TEST (PlatformWindows, FileAttributesFromTheFileSystem)
     const auto hiddenFile = folder.getChildFile ("Hidden.T596Preset");
     const auto hiddenFolder = folder.getChildFile ("Hidden Folder");
     const auto readOnly = folder.getChildFile ("Read Only.T596Preset");
-    const auto unicode = folder.getChildFile (juce::String::fromUTF8 ("Pr\xc3\xa8set \xe2\x9c\x93 \xe9\x9f\xb3.T596Preset"));
+    const auto unicode =
+        folder.getChildFile (juce::String::fromUTF8 ("Pr\xc3\xa8set \xe2\x9c\x93 \xe9\x9f\xb3.T596Preset"));
     const auto subFolder = folder.getChildFile ("Sub");
     for (const auto& f : { plain, hiddenFile, readOnly, unicode })
         ASSERT_TRUE (f.replaceWithText ("x")) << f.getFullPathName();
@@ -162,7 +167,8 @@ TEST (PlatformWindows, CopyKeepsContentAndNeverReplaces)
 {
     tarvolo::test::ScopedFreshHome home { "windows-copy" };
     const auto folder = home.folder();
-    const auto source = folder.getChildFile (juce::String::fromUTF8 ("\xc3\x9c" "berdrive \xe9\x9f\xb3.T596Preset"));
+    const auto source = folder.getChildFile (juce::String::fromUTF8 ("\xc3\x9c"
+                                                                     "berdrive \xe9\x9f\xb3.T596Preset"));
     juce::MemoryBlock bytes;
     for (int i = 0; i < 70000; ++i)
         bytes.append (&i, 1); // every byte value, more than one buffer's worth
@@ -194,7 +200,8 @@ TEST (PlatformWindows, CopyKeepsContentAndNeverReplaces)
     // Folders and missing files are not copied.
     EXPECT_FALSE (platform::copyFile (folder.getChildFile ("Copies"), folder.getChildFile ("Folder Copy")));
     EXPECT_FALSE (folder.getChildFile ("Folder Copy").exists());
-    EXPECT_FALSE (platform::copyFile (folder.getChildFile ("Missing.T596Preset"), folder.getChildFile ("New.T596Preset")));
+    EXPECT_FALSE (
+        platform::copyFile (folder.getChildFile ("Missing.T596Preset"), folder.getChildFile ("New.T596Preset")));
     EXPECT_FALSE (folder.getChildFile ("New.T596Preset").exists());
     EXPECT_FALSE (platform::copyFile (source, juce::File()));
 }
@@ -223,11 +230,32 @@ TEST (PlatformWindows, HostileNamesStayInsideThePresetsRoot)
     // Each of these would leave the folder, name a device or a stream, or be
     // silently renamed by Windows.
     const char* refused[] = {
-        "..\\..\\outside",   "..\\outside", "\\outside",        "C:\\Windows",  "C:outside",  "Z:",
-        "\\\\server\\share", "CON",         "con.T596Preset",   "NUL",          "aux.txt",    "COM3",
-        "LPT1.T596Preset",   "name.",       "name ",            "a:stream",     "what?",      "star*",
-        "quote\"",           "<less",       "more>",            "pipe|",        "~outside",   ".",
-        "..",                "",
+        "..\\..\\outside",
+        "..\\outside",
+        "\\outside",
+        "C:\\Windows",
+        "C:outside",
+        "Z:",
+        "\\\\server\\share",
+        "CON",
+        "con.T596Preset",
+        "NUL",
+        "aux.txt",
+        "COM3",
+        "LPT1.T596Preset",
+        "name.",
+        "name ",
+        "a:stream",
+        "what?",
+        "star*",
+        "quote\"",
+        "<less",
+        "more>",
+        "pipe|",
+        "~outside",
+        ".",
+        "..",
+        "",
     };
     for (auto* name : refused)
     {
@@ -248,7 +276,9 @@ TEST (PlatformWindows, HostileNamesStayInsideThePresetsRoot)
         EXPECT_FALSE (presetpaths::liesInsidePresetsRoot (juce::File (path))) << path;
 
     // Ordinary names, Unicode too, become one entry of the root.
-    const juce::String accepted[] = { "Mix Bus", juce::String::fromUTF8 ("\xc3\x9c" "berdrive"),
+    const juce::String accepted[] = { "Mix Bus",
+                                      juce::String::fromUTF8 ("\xc3\x9c"
+                                                              "berdrive"),
                                       juce::String::fromUTF8 ("\xe9\x9f\xb3\xe8\x89\xb2"), "CONSOLE", "COM0" };
     for (const auto& name : accepted)
     {
@@ -275,8 +305,8 @@ juce::String classDefault (const juce::String& key)
 {
     wchar_t text[512] = {};
     DWORD bytes = sizeof (text) - sizeof (wchar_t);
-    if (RegGetValueW (HKEY_CLASSES_ROOT, key.toWideCharPointer(), nullptr, RRF_RT_REG_SZ, nullptr, text, &bytes)
-        != ERROR_SUCCESS)
+    if (RegGetValueW (HKEY_CLASSES_ROOT, key.toWideCharPointer(), nullptr, RRF_RT_REG_SZ, nullptr, text, &bytes) !=
+        ERROR_SUCCESS)
         return {};
     return juce::String (text);
 }
@@ -284,13 +314,13 @@ juce::String classDefault (const juce::String& key)
 bool setClassDefault (const juce::String& key, const juce::String& value)
 {
     HKEY handle = nullptr;
-    if (RegCreateKeyExW (HKEY_CLASSES_ROOT, key.toWideCharPointer(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr)
-        != ERROR_SUCCESS)
+    if (RegCreateKeyExW (HKEY_CLASSES_ROOT, key.toWideCharPointer(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
+                         nullptr) != ERROR_SUCCESS)
         return false;
     const auto* text = value.toWideCharPointer();
     const auto bytes = (DWORD) ((wcslen (text) + 1) * sizeof (wchar_t));
-    const bool ok = RegSetValueExW (handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*> (text), bytes)
-                    == ERROR_SUCCESS;
+    const bool ok =
+        RegSetValueExW (handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*> (text), bytes) == ERROR_SUCCESS;
     RegCloseKey (handle);
     return ok;
 }
@@ -308,7 +338,8 @@ TEST (PlatformWindows, OnlyPdfFilesInsideTheGuidesFolderAreOpenable)
 {
     tarvolo::test::ScopedFreshHome home { "windows-guides" };
     const auto folder = platform::getUserGuidesFolder();
-    EXPECT_TRUE (folder.getFullPathName().endsWith ("\\Corvane\\T596 Tarvolo\\User Guides")) << folder.getFullPathName();
+    EXPECT_TRUE (folder.getFullPathName().endsWith ("\\Corvane\\T596 Tarvolo\\User Guides"))
+        << folder.getFullPathName();
     ASSERT_TRUE (folder.createDirectory());
 
     const auto guide = makeFile (folder.getChildFile ("T596 Tarvolo User Guide-EN.pdf"), "%PDF-1.4");
@@ -368,8 +399,9 @@ TEST (PlatformWindows, TheShellOpensAGuideWithTheApplicationAssociatedWithPdf)
     // the Linux desktop.)
     const auto previousPdfClass = classDefault (".pdf");
     ASSERT_TRUE (setClassDefault (".pdf", "TarvoloTest.Guide"));
-    ASSERT_TRUE (setClassDefault ("TarvoloTest.Guide\\shell\\open\\command",
-                                  "C:\\windows\\system32\\cmd.exe /c echo [\"%1\"]> \"" + record.getFullPathName() + "\""));
+    ASSERT_TRUE (
+        setClassDefault ("TarvoloTest.Guide\\shell\\open\\command",
+                         "C:\\windows\\system32\\cmd.exe /c echo [\"%1\"]> \"" + record.getFullPathName() + "\""));
     struct RestoreAssociation
     {
         juce::String pdfClass;
@@ -387,7 +419,8 @@ TEST (PlatformWindows, TheShellOpensAGuideWithTheApplicationAssociatedWithPdf)
 
     // Documents that are refused never reach the shell.
     record.deleteFile();
-    const auto batch = makeFile (folder.getChildFile ("setup.bat"), "@echo off\r\necho run> \"" + marker.getFullPathName() + "\"");
+    const auto batch =
+        makeFile (folder.getChildFile ("setup.bat"), "@echo off\r\necho run> \"" + marker.getFullPathName() + "\"");
     EXPECT_FALSE (platform::openDocument (batch));
     EXPECT_FALSE (platform::openDocument (folder.getChildFile ("missing.pdf")));
     juce::Thread::sleep (300);

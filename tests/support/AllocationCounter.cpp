@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 #ifdef _WIN32
- #include <malloc.h>
+#    include <malloc.h>
 #endif
 #include <new>
 
@@ -30,7 +30,8 @@ void* allocateAligned (std::size_t size, std::align_val_t alignment)
     if (armed)
         ++allocationCount;
 
-    const auto align = static_cast<std::size_t> (alignment) < sizeof (void*) ? sizeof (void*) : static_cast<std::size_t> (alignment);
+    const auto align =
+        static_cast<std::size_t> (alignment) < sizeof (void*) ? sizeof (void*) : static_cast<std::size_t> (alignment);
     const std::size_t rounded = (size + align - 1) / align * align;
 #ifdef _WIN32
     // Windows has no aligned_alloc; its aligned blocks need their own free.
@@ -55,36 +56,99 @@ void freeAligned (void* p) noexcept
 namespace tarvolo::test
 {
 ScopedAllocationCounter::ScopedAllocationCounter() noexcept
-    : previouslyArmed (armed), startCount (allocationCount)
+    : previouslyArmed (armed),
+      startCount (allocationCount)
 {
     armed = true;
 }
 
-ScopedAllocationCounter::~ScopedAllocationCounter() { armed = previouslyArmed; }
+ScopedAllocationCounter::~ScopedAllocationCounter()
+{
+    armed = previouslyArmed;
+}
 
-std::size_t ScopedAllocationCounter::count() const noexcept { return allocationCount - startCount; }
+std::size_t ScopedAllocationCounter::count() const noexcept
+{
+    return allocationCount - startCount;
+}
 } // namespace tarvolo::test
 
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
+void* operator new (std::size_t size)
+{
+    return allocate (size);
+}
+void* operator new[] (std::size_t size)
+{
+    return allocate (size);
+}
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
-void* operator new (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
-void* operator new[] (std::size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
+void* operator new (std::size_t size, std::align_val_t alignment)
+{
+    return allocateAligned (size, alignment);
+}
+void* operator new[] (std::size_t size, std::align_val_t alignment)
+{
+    return allocateAligned (size, alignment);
+}
 
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { freeAligned (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { freeAligned (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { freeAligned (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { freeAligned (p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::align_val_t) noexcept
+{
+    freeAligned (p);
+}
+void operator delete[] (void* p, std::align_val_t) noexcept
+{
+    freeAligned (p);
+}
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept
+{
+    freeAligned (p);
+}
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
+{
+    freeAligned (p);
+}
+void operator delete (void* p, const std::nothrow_t&) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, const std::nothrow_t&) noexcept
+{
+    std::free (p);
+}

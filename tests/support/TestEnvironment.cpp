@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 #if JUCE_WINDOWS
- #include <process.h>
+#    include <process.h>
 #else
- #include <unistd.h>
+#    include <unistd.h>
 #endif
 
 namespace tarvolo::test
@@ -14,12 +14,27 @@ namespace tarvolo::test
 namespace
 {
 #if JUCE_WINDOWS
-int processId() { return _getpid(); }
-void setenv (const char* name, const char* value, int) { _putenv_s (name, value); }
-juce::File temporaryFolder() { return juce::File::getSpecialLocation (juce::File::tempDirectory); }
+int processId()
+{
+    return _getpid();
+}
+void setenv (const char* name, const char* value, int)
+{
+    _putenv_s (name, value);
+}
+juce::File temporaryFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory);
+}
 #else
-int processId() { return (int) getpid(); }
-juce::File temporaryFolder() { return juce::File ("/tmp"); }
+int processId()
+{
+    return (int) getpid();
+}
+juce::File temporaryFolder()
+{
+    return juce::File ("/tmp");
+}
 #endif
 } // namespace
 
@@ -40,8 +55,8 @@ juce::File makeFreshHome (const juce::String& purpose)
     // a random part so two processes can never pick the same folder.
     juce::File home;
     do
-        home = base.getChildFile ("home-" + purpose + "-" + juce::String (processId()) + "-"
-                                  + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+        home = base.getChildFile ("home-" + purpose + "-" + juce::String (processId()) + "-" +
+                                  juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
     while (home.exists());
     home.createDirectory();
     home.getChildFile ("Documents").createDirectory();
