@@ -1,6 +1,6 @@
 #include "editor/graphs/BandLevelSource.h"
 
-#include "editor/graphs/SpectrumAnalyser.h"
+#include "editor/graphs/FrequencyAnalysis.h"
 #include "engine/PluginProcessor.h"
 
 float bandBarLevelFromDb (float levelDb) noexcept

@@ -5,7 +5,7 @@
 #include "editor/controls/MSlider.h"
 #include "editor/controls/SliderLAF.h"
 #include "editor/graphs/EQ_IRGUI.h"
-#include "editor/graphs/EQ_SpectrumGUI.h"
+#include "editor/graphs/BandBarsPanel.h"
 #include "editor/pages/EQ_SldrGUI.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

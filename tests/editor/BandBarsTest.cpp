@@ -4,7 +4,7 @@
 #include "GraphTestSupport.h"
 #include "GuiHarness.h"
 
-#include "editor/graphs/EQ_SpectrumGUI.h"
+#include "editor/graphs/BandBarsPanel.h"
 #include "support/AllocationCounter.h"
 #include "support/TestEnvironment.h"
 

@@ -6,7 +6,7 @@
 #include "GuiHarness.h"
 
 #include "editor/graphs/EQ_IRGUI.h"
-#include "editor/graphs/EQ_SpectrumGUI.h"
+#include "editor/graphs/BandBarsPanel.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "editor/graphs/SpectAnalyserComponent.h"
+#include "editor/graphs/AnalyserComponent.h"
 
 #include "engine/PluginProcessor.h"
 

@@ -1,4 +1,4 @@
-#include "editor/graphs/EQ_SpectrumGUI.h"
+#include "editor/graphs/BandBarsPanel.h"
 
 #include "engine/PluginProcessor.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/graphs/EQBarMeter.h"
-#include "editor/graphs/SpectAnalyserComponent.h"
+#include "editor/graphs/AnalyserComponent.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

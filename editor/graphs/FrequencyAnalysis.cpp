@@ -1,4 +1,4 @@
-#include "editor/graphs/SpectrumAnalyser.h"
+#include "editor/graphs/FrequencyAnalysis.h"
 
 #include <cmath>
 
