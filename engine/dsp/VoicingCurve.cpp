@@ -33,36 +33,27 @@ void VoicingCurve::setValue (float x) noexcept
     value.store (x, std::memory_order_relaxed);
     const float t = (x - minimum) / (0.0f - minimum);
 
-    float sineAmount, cubicAmount, makeUp;
-    if (mode == voicing)
+    // The two modes differ only in their constants: the amounts above the neutral
+    // point, the cubic amount and make-up at the minimum, and the make-up slope.
+    struct Shape
     {
-        if (x > 0.0f)
-        {
-            sineAmount = d1;
-            cubicAmount = d2;
-            makeUp = -1.7f;
-        }
-        else
-        {
-            sineAmount = t * d1;
-            cubicAmount = 0.01f + t * (d2 - 0.01f);
-            makeUp = -(0.1f + 1.6f * t);
-        }
+        float sine, cubic, cubicAtMinimum, makeUpAbove, makeUpAtMinimum, makeUpSlope;
+    };
+    const Shape shape =
+        mode == voicing ? Shape { d1, d2, 0.01f, -1.7f, 0.1f, 1.6f } : Shape { d3, d4, 0.2f, -4.2f, 1.8f, 2.3999999f };
+
+    float sineAmount, cubicAmount, makeUp;
+    if (x > 0.0f)
+    {
+        sineAmount = shape.sine;
+        cubicAmount = shape.cubic;
+        makeUp = shape.makeUpAbove;
     }
     else
     {
-        if (x > 0.0f)
-        {
-            sineAmount = d3;
-            cubicAmount = d4;
-            makeUp = -4.2f;
-        }
-        else
-        {
-            sineAmount = t * d3;
-            cubicAmount = 0.2f + t * (d4 - 0.2f);
-            makeUp = -(1.8f + 2.3999999f * t);
-        }
+        sineAmount = t * shape.sine;
+        cubicAmount = shape.cubicAtMinimum + t * (shape.cubic - shape.cubicAtMinimum);
+        makeUp = -(shape.makeUpAtMinimum + shape.makeUpSlope * t);
     }
 
     sineSaturator->setAmount (sineAmount);
