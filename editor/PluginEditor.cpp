@@ -54,6 +54,9 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     p.setSettingValue (programVersion, cv_t596_version, settingsType);
 
     addMouseListener (this, true);
+
+    // paint covers the whole window.
+    setOpaque (true);
 }
 
 PluginEditor::~PluginEditor()
@@ -124,25 +127,81 @@ void PluginEditor::resized()
 
 void PluginEditor::paint (juce::Graphics& g)
 {
-    const auto& background = mainPanel.backgroundImage;
-    const int areaHeight =
-        background.isValid() ? getWidth() * background.getHeight() / background.getWidth() : getHeight();
-    const juce::Rectangle<float> area (0.0f, 0.0f, (float) getWidth(), (float) areaHeight);
-
-    g.fillAll (juce::Colour (0xff1d1f22));
-
-    if (aboutBox.showRequested != 0)
+    if (! EditorDrawing::usesCaches())
     {
-        if (blurredSnapshot.isValid())
-            g.drawImage (blurredSnapshot, area, juce::RectanglePlacement::stretchToFit);
-        g.setColour (overlayColour);
-        g.setOpacity (0.2f);
-        g.fillAll();
+        paintBackdrop (g, false);
+        return;
     }
-    else if (background.isValid())
+    backdrop.draw (g, getLocalBounds(), backdropKey(), [this] (juce::Graphics& pg) { paintBackdrop (pg, true); });
+    // The panel and the visible page leave out what the picture already holds,
+    // for the rest of this paint (paintOverChildren ends it).
+    setStaticLayersComposed (true);
+}
+
+void PluginEditor::paintOverChildren (juce::Graphics&)
+{
+    setStaticLayersComposed (false);
+}
+
+void PluginEditor::setStaticLayersComposed (bool composed) noexcept
+{
+    const bool panel = composed && mainPanel.isVisible();
+    mainPanel.composedByAncestor = panel;
+    mainPanel.eqPage.composedByAncestor = panel && mainPanel.eqPage.isVisible();
+    mainPanel.drivePage.composedByAncestor = panel && mainPanel.drivePage.isVisible();
+}
+
+juce::uint64 PluginEditor::backdropKey() const noexcept
+{
+    const auto bit = [] (bool b, int position) { return (juce::uint64) (b ? 1 : 0) << position; };
+    const bool panel = mainPanel.isVisible();
+    return bit (aboutBox.showRequested != 0, 0) | bit (panel, 1) | bit (panel && mainPanel.eqPage.isVisible(), 2) |
+        bit (panel && mainPanel.drivePage.isVisible(), 3) | bit (mainPanel.eqPage.showsLitFrame(), 4) |
+        ((juce::uint64) snapshotGeneration << 8);
+}
+
+void PluginEditor::paintBackdrop (juce::Graphics& g, bool withStaticLayers)
+{
     {
-        g.drawImage (background, area, juce::RectanglePlacement::stretchToFit);
+        juce::Graphics::ScopedSaveState state (g);
+        const auto& background = mainPanel.backgroundImage;
+        const int areaHeight =
+            background.isValid() ? getWidth() * background.getHeight() / background.getWidth() : getHeight();
+        const juce::Rectangle<float> area (0.0f, 0.0f, (float) getWidth(), (float) areaHeight);
+
+        g.fillAll (juce::Colour (0xff1d1f22));
+
+        if (aboutBox.showRequested != 0)
+        {
+            if (blurredSnapshot.isValid())
+                g.drawImage (blurredSnapshot, area, juce::RectanglePlacement::stretchToFit);
+            g.setColour (overlayColour);
+            g.setOpacity (0.2f);
+            g.fillAll();
+        }
+        else if (background.isValid())
+        {
+            g.drawImage (background, area, juce::RectanglePlacement::stretchToFit);
+        }
     }
+
+    if (! withStaticLayers || ! mainPanel.isVisible())
+        return;
+
+    // What the panel and the page would paint next, in the order and with the
+    // origin and clip that painting them as children gives.
+    const auto compose = [this, &g] (juce::Component& layer, StaticLayer& drawing)
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.setOrigin (getLocalPoint (&layer, juce::Point<int>()));
+        if (g.reduceClipRegion (layer.getLocalBounds()))
+            drawing.paintStaticLayer (g);
+    };
+    compose (mainPanel, mainPanel);
+    if (mainPanel.eqPage.isVisible())
+        compose (mainPanel.eqPage, mainPanel.eqPage);
+    if (mainPanel.drivePage.isVisible())
+        compose (mainPanel.drivePage, mainPanel.drivePage);
 }
 
 void PluginEditor::applyPresetDisplayChoices()
@@ -197,6 +256,7 @@ void PluginEditor::showAbout()
     const auto snapshot = createComponentSnapshot (getLocalBounds(), true, 1.0f);
     aboutBox.showRequested = 1;
 
+    ++snapshotGeneration;
     blurredSnapshot = snapshot.createCopy();
     juce::ImageConvolutionKernel kernel (7);
     kernel.createGaussianBlur (3.0f);

@@ -3,6 +3,8 @@
 #include "editor/PluginGUI.h"
 #include "editor/VersionWindowGui.h"
 #include "editor/controls/ButtonLAF.h"
+#include "editor/drawing/CachedPicture.h"
+#include "editor/drawing/StaticLayer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -25,6 +27,7 @@ public:
 
     void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
     int getControlParameterIndex (juce::Component& component) override;
     void buttonClicked (juce::Button* button) override;
@@ -71,7 +74,17 @@ public:
     std::array<juce::String, 6> userGuidePaths;
 
 private:
+    // Everything behind the controls that only changes with the size, the page
+    // shown, bypass or the About box: the background (or the blurred picture
+    // under the About box), the page frame and the visible page's frames and
+    // overlay, as one cached picture.
+    void paintBackdrop (juce::Graphics& g, bool withStaticLayers);
+    juce::uint64 backdropKey() const noexcept;
+    void setStaticLayersComposed (bool composed) noexcept;
+
     PluginProcessor* processor;
+    CachedPicture backdrop;
+    juce::uint32 snapshotGeneration = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

@@ -337,7 +337,20 @@ void PluginGUI::resized()
 
 void PluginGUI::paint (juce::Graphics& g)
 {
-    // The editor window paints the background; the panel adds the page frame.
+    // The editor window paints the background; the panel adds the page frame
+    // (which the window's backdrop holds while the panel is in it).
+    if (! composedByAncestor)
+        paintStaticLayer (g);
+}
+
+void PluginGUI::visibilityChanged()
+{
+    // The About box hides the whole panel: the EQ page's graphs rest meanwhile.
+    eqPage.setPanelShown (isVisible());
+}
+
+void PluginGUI::paintStaticLayer (juce::Graphics& g)
+{
     if (pageFrameImage.isValid())
     {
         namespace G = PanelGeometry;
@@ -381,6 +394,13 @@ juce::Slider* PluginGUI::driveBandSlider (int stage) const
 juce::Slider* PluginGUI::graphTypeSelector() const
 {
     return const_cast<MSlider*> (&eqPage.graphTypeSelector);
+}
+
+std::array<juce::Component*, 1 + numDriveBands + 6> PluginGUI::singleSwitchControls() noexcept
+{
+    return { &driveKnob,          driveBandSlider (0), driveBandSlider (1), driveBandSlider (2), driveBandSlider (3),
+             driveBandSlider (4), driveBandSlider (5), &eqMultiKnob,        &driveMultiKnob,     &voicingKnob,
+             &eqSatKnob,          &voicingSatKnob,     &mainOutKnob };
 }
 
 std::array<MSlider*, 7> PluginGUI::mainKnobs() noexcept
@@ -771,12 +791,7 @@ void PluginGUI::timerCallback (int timerID)
         infoDumpToggle.triggerClick();
 
     // Ctrl+Alt switch-off and restore.
-    juce::Array<juce::Component*> singles { &driveKnob };
-    for (int k = 0; k < numDriveBands; ++k)
-        singles.add (driveBandSlider (k));
-    singles.addArray (juce::Array<juce::Component*> { &eqMultiKnob, &driveMultiKnob, &voicingKnob, &eqSatKnob,
-                                                      &voicingSatKnob, &mainOutKnob });
-
+    const auto singles = singleSwitchControls();
     for (auto* c : singles)
         switchOffPair (c, c);
     for (int i = 0; i < numBands; ++i)

@@ -8,6 +8,7 @@
 #include "editor/controls/MToggleButton.h"
 #include "editor/controls/SliderLAF.h"
 #include "editor/controls/SliderLinker.h"
+#include "editor/drawing/StaticLayer.h"
 #include "editor/meters/IOMeter.h"
 #include "editor/pages/DriveGUI.h"
 #include "editor/pages/EQGUI.h"
@@ -35,7 +36,8 @@ class PluginGUI : public juce::AudioProcessorEditor,
                   public juce::Button::Listener,
                   public juce::Slider::Listener,
                   public juce::MultiTimer,
-                  public MComboBox::Listener
+                  public MComboBox::Listener,
+                  public StaticLayer
 {
 public:
     explicit PluginGUI (PluginProcessor& processor);
@@ -50,6 +52,9 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override {}
     void paint (juce::Graphics&) override;
     void resized() override;
+    void visibilityChanged() override;
+    // The page frame behind the pages.
+    void paintStaticLayer (juce::Graphics&) override;
 
     void buttonClicked (juce::Button*) override;
     void sliderValueChanged (juce::Slider*) override;
@@ -160,6 +165,9 @@ private:
     void copyAbSlot();
     void stepSelector (MComboBox& box, bool forward);
     bool isSwitchable (juce::Component* c) const;
+    // The controls that the timer switches off and restores one by one, in its
+    // order: Drive, the six drive bands, then the other main knobs but Drive.
+    std::array<juce::Component*, 1 + numDriveBands + 6> singleSwitchControls() noexcept;
     void restoreAllSwitchedOff();
 
     juce::Point<int> lastMouseScreenPosition;

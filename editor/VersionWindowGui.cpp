@@ -64,6 +64,41 @@ void VersionWindowGui::resized()
 
 void VersionWindowGui::paint (juce::Graphics& g)
 {
+    if (! EditorDrawing::usesCaches())
+        return paintDirectly (g);
+
+    // The same drawing as paintDirectly, from shapes made once per size and a
+    // text made when the host's names change.
+    const auto width = (float) getWidth(), height = (float) getHeight();
+    if (shapesSize != juce::Point<int> (getWidth(), getHeight()))
+    {
+        shapesSize = { getWidth(), getHeight() };
+        panel.clear();
+        panel.addRoundedRectangle (0.0f, 0.0f, width, height, 0.02f * width);
+        textFont = EditorTypeface::font (height * 15.0f / 250.0f);
+    }
+    if (infoText.isEmpty() || infoHost != processor->hostFormatName || infoOs != processor->osName)
+    {
+        infoHost = processor->hostFormatName;
+        infoOs = processor->osName;
+        infoText = getInfoText();
+    }
+
+    g.setColour (juce::Colour (0xff000000).withAlpha (0.8f));
+    g.fillPath (panel);
+    g.setOpacity (1.0f);
+    g.setFont (textFont);
+    g.setColour (juce::Colour (0xffffffff));
+
+    const float side = 0.3f * width;
+    logoCopy.draw (g, logo, { 0.3f * width - 0.5f * side, 0.5f * height - 0.5f * side, side, side });
+
+    const int m = juce::jmin (getWidth(), (int) (0.5 * getWidth()));
+    g.drawFittedText (infoText, { getWidth() - m, 0, m, getHeight() }, juce::Justification::centredLeft, 10, 1.0f);
+}
+
+void VersionWindowGui::paintDirectly (juce::Graphics& g)
+{
     const auto width = (float) getWidth(), height = (float) getHeight();
 
     g.setColour (juce::Colour (0xff000000).withAlpha (0.8f));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/drawing/PrescaledImage.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class PluginProcessor;
@@ -38,8 +40,18 @@ public:
     static constexpr int designHeight = 250;
 
 private:
+    void paintDirectly (juce::Graphics& g);
+
     PluginProcessor* processor;
     juce::Image logo;
+
+    // What paint draws, made per size (the panel, font and logo copy) and per
+    // change of the host names (the text).
+    PrescaledImage logoCopy;
+    juce::Point<int> shapesSize;
+    juce::Path panel;
+    juce::Font textFont;
+    juce::String infoText, infoHost, infoOs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VersionWindowGui)
 };

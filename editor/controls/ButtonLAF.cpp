@@ -138,23 +138,57 @@ void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool
     const auto imageRect = getImageRect();
 
     if (kind == 37)
+        drawTextButton (g, b);
+
+    const bool on = b.getToggleState();
+    EditorDrawing::drawStretched (g, on ? onCopy : offCopy, on ? onImage : offImage, imageRect);
+
+    if (pressed)
+        EditorDrawing::drawStretched (g, overlayCopy, pressOverlay, imageRect);
+}
+
+void ButtonLAF::drawTextButton (juce::Graphics& g, juce::ToggleButton& b)
+{
+    const auto textArea = juce::Rectangle<int> ((int) (0.025f * width), 0, (int) (0.95f * width), (int) height);
+    const auto textColour = juce::Colours::black.withAlpha ((juce::uint8) (b.isEnabled() ? 255 : 102));
+
+    if (! EditorDrawing::usesCaches())
     {
         g.setFont (juce::Font (0.8f * height));
         g.setColour (juce::Colour::fromRGBA (211, 211, 211, 230));
         g.fillRoundedRectangle (0.0f, 0.0f, width, height, 0.3f * height);
-        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) (b.isEnabled() ? 255 : 102)));
-        g.drawFittedText (b.getButtonText(), (int) (0.025f * width), 0, (int) (0.95f * width), (int) height,
-                          juce::Justification::centred, 1);
+        g.setColour (textColour);
+        g.drawFittedText (b.getButtonText(), textArea, juce::Justification::centred, 1);
         g.setColour (juce::Colours::black);
         g.drawRect (b.getLocalBounds(), 1);
+        return;
     }
 
-    const auto& image = b.getToggleState() ? onImage : offImage;
-    if (image.isValid())
-        g.drawImage (image, imageRect, juce::RectanglePlacement::stretchToFit);
-
-    if (pressed && pressOverlay.isValid())
-        g.drawImage (pressOverlay, imageRect, juce::RectanglePlacement::stretchToFit);
+    // The same drawing, from a font and shapes made once per geometry.
+    auto& shapes = textShapes;
+    if (shapes.width != width || shapes.height != height || shapes.bounds != b.getLocalBounds())
+    {
+        shapes.width = width;
+        shapes.height = height;
+        shapes.bounds = b.getLocalBounds();
+        shapes.font = juce::Font (0.8f * height);
+        shapes.body.clear();
+        shapes.body.addRoundedRectangle (0.0f, 0.0f, width, height, 0.3f * height);
+        // The four edges that drawRect fills for a one-pixel outline.
+        auto r = shapes.bounds.toFloat();
+        shapes.outline.clear();
+        shapes.outline.addWithoutMerging (r.removeFromTop (1.0f));
+        shapes.outline.addWithoutMerging (r.removeFromBottom (1.0f));
+        shapes.outline.addWithoutMerging (r.removeFromLeft (1.0f));
+        shapes.outline.addWithoutMerging (r.removeFromRight (1.0f));
+    }
+    g.setFont (shapes.font);
+    g.setColour (juce::Colour::fromRGBA (211, 211, 211, 230));
+    g.fillPath (shapes.body);
+    g.setColour (textColour);
+    g.drawFittedText (b.getButtonText(), textArea, juce::Justification::centred, 1);
+    g.setColour (juce::Colours::black);
+    g.fillRectList (shapes.outline);
 }
 
 void ButtonLAF::mouseDown (const juce::MouseEvent&)

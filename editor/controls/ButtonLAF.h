@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/drawing/PrescaledImage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace LAFs
@@ -56,6 +58,7 @@ private:
     void loadStrip();
     void bind (juce::Button& b);
     void repaintButton();
+    void drawTextButton (juce::Graphics&, juce::ToggleButton&);
 
     const int kind;
     const bool momentary;
@@ -67,6 +70,18 @@ private:
     juce::Image offImage, onImage, pressOverlay;
     bool pressed = false;
     float width = 90.0f, height = 90.0f, imageWidth = 0.0f, imageHeight = 0.0f, centreX = 0.0f, centreY = 0.0f;
+
+    // Copies of the images at the size they are drawn, and the text button's
+    // font and shapes, made when the geometry changes.
+    PrescaledImage offCopy, onCopy, overlayCopy;
+    struct TextButtonShapes
+    {
+        float width = -1.0f, height = -1.0f;
+        juce::Rectangle<int> bounds;
+        juce::Font font;
+        juce::Path body;
+        juce::RectangleList<float> outline;
+    } textShapes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ButtonLAF)
 };

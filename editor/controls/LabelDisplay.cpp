@@ -2,6 +2,7 @@
 
 #include "editor/controls/EmbeddedImages.h"
 #include "editor/controls/LabelDisplayTexts.h"
+#include "editor/drawing/PrescaledImage.h"
 
 #include "TarvoloArt.h"
 
@@ -120,9 +121,10 @@ juce::String LabelDisplay::formatValue (double value)
 
 void LabelDisplay::show (const juce::String& text)
 {
+    // The label repaints itself when it appears or its text changes; the strip
+    // behind it stays as it is.
     valueLabel.setVisible (true);
     startTimer (holdTimer, holdTime);
-    repaint();
     valueLabel.setText (text, juce::dontSendNotification);
 }
 
@@ -160,7 +162,6 @@ void LabelDisplay::clear()
     acceptingUpdates = false;
     valueLabel.setText ({}, juce::dontSendNotification);
     startTimer (blockTimer, blockTime);
-    repaint();
 }
 
 void LabelDisplay::holdElapsed()
@@ -168,7 +169,6 @@ void LabelDisplay::holdElapsed()
     valueLabel.setText ({}, juce::dontSendNotification);
     valueLabel.setVisible (false);
     stopTimer (holdTimer);
-    repaint();
 }
 
 void LabelDisplay::timerCallback (int timerID)
@@ -182,14 +182,13 @@ void LabelDisplay::timerCallback (int timerID)
         // Left running on purpose: it keeps re-opening the read-out every
         // blockTime, and the next clear restarts its countdown.
         acceptingUpdates = true;
-        repaint();
     }
 }
 
 void LabelDisplay::paint (juce::Graphics& g)
 {
-    if (mode == 1 && displayImage.isValid())
-        g.drawImage (displayImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    if (mode == 1)
+        EditorDrawing::drawStretched (g, displayCopy, displayImage, getLocalBounds().toFloat());
 }
 
 void LabelDisplay::resized()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/drawing/PrescaledImage.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -78,6 +80,7 @@ private:
     ObliqueLabelLook labelLook;
     juce::Label valueLabel { "valueLabel" };
     juce::Image displayImage;
+    PrescaledImage displayCopy;
     bool acceptingUpdates = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LabelDisplay)

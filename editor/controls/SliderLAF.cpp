@@ -1,6 +1,7 @@
 #include "editor/controls/SliderLAF.h"
 
 #include "editor/controls/EmbeddedImages.h"
+#include "editor/drawing/PrescaledImage.h"
 
 #include "TarvoloArt.h"
 
@@ -184,6 +185,9 @@ void SliderLAF::bind (juce::Slider& s)
 
 void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int, int, float position, float, float, juce::Slider& s)
 {
+    using EditorDrawing::drawFrame;
+    using EditorDrawing::drawStretched;
+
     g.setFont (valueFont);
     if (needsBinding)
         bind (s);
@@ -193,11 +197,9 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int, int, float p
 
     if (style == 2)
     {
-        const auto frame = EmbeddedImages::frameOrNull (frames, (int) value);
-        if (frame.isValid())
-            g.drawImage (frame, imageRect, juce::RectanglePlacement::stretchToFit);
-        if (pressed && pressOverlay.isValid())
-            g.drawImage (pressOverlay, imageRect, juce::RectanglePlacement::stretchToFit);
+        drawFrame (g, frameCopies, frames, (int) value, imageRect);
+        if (pressed)
+            drawStretched (g, overlayCopy, pressOverlay, imageRect);
         return;
     }
 
@@ -207,18 +209,13 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int, int, float p
         bottomRect = { 0.0f, height * 0.5f, width, height * 0.5f };
         if (value != 0.0 && value != 1.0)
             return;
-        auto draw = [&g] (const juce::Image& img, juce::Rectangle<float> r)
-        {
-            if (img.isValid())
-                g.drawImage (img, r, juce::RectanglePlacement::stretchToFit);
-        };
-        draw (EmbeddedImages::frameOrNull (topFrames, 0), topRect);
-        draw (EmbeddedImages::frameOrNull (bottomFrames, 0), bottomRect);
+        drawFrame (g, topCopies, topFrames, 0, topRect);
+        drawFrame (g, bottomCopies, bottomFrames, 0, bottomRect);
         const bool upper = value == 0.0;
         const auto litRect = upper ? topRect : bottomRect;
-        draw (EmbeddedImages::frameOrNull (upper ? topFrames : bottomFrames, 1), litRect);
+        drawFrame (g, upper ? topCopies : bottomCopies, upper ? topFrames : bottomFrames, 1, litRect);
         if (pressed)
-            draw (pressOverlay, litRect);
+            drawStretched (g, overlayCopy, pressOverlay, litRect);
         g.setOpacity (1.0f);
         return;
     }
@@ -229,13 +226,22 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int, int, float p
             return;
         g.setColour (juce::Colour (0xffffff00));
         currentFrame = roundHalfAway ((double) (frameCount - 1) * (double) position);
-        const auto frame = EmbeddedImages::frameOrNull (frames, currentFrame);
         g.setOpacity (1.0f);
-        if (frame.isValid())
-            g.drawImage (frame, imageRect, juce::RectanglePlacement::stretchToFit);
+        drawFrame (g, frameCopies, frames, currentFrame, imageRect);
         g.setOpacity (0.8f);
         if (kind == 23 && ! valueBox->isBeingEdited())
-            g.drawText (defaultFormat (value), valueTextRect, juce::Justification::centred, true);
+        {
+            // The text is made when the value changes, not on every paint.
+            if (! EditorDrawing::usesCaches())
+                return g.drawText (defaultFormat (value), valueTextRect, juce::Justification::centred, true);
+            if (! hasValueText || valueTextFor != value)
+            {
+                valueText = defaultFormat (value);
+                valueTextFor = value;
+                hasValueText = true;
+            }
+            g.drawText (valueText, valueTextRect, juce::Justification::centred, true);
+        }
         return;
     }
 
@@ -243,12 +249,10 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int, int, float p
     if (kind == 18 && drawBackImage && backImage.isValid())
     {
         g.setOpacity (0.5f);
-        g.drawImage (backImage, imageRect, juce::RectanglePlacement::stretchToFit);
+        drawStretched (g, backCopy, backImage, imageRect);
         g.setOpacity (1.0f);
     }
-    const auto frame = EmbeddedImages::frameOrNull (frames, currentFrame);
-    if (frame.isValid())
-        g.drawImage (frame, imageRect, juce::RectanglePlacement::stretchToFit);
+    drawFrame (g, frameCopies, frames, currentFrame, imageRect);
 }
 
 void SliderLAF::mouseDown (const juce::MouseEvent& e)

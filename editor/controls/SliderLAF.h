@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/drawing/PrescaledImage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace LAFs
@@ -104,6 +106,14 @@ private:
     juce::Component::SafePointer<juce::Label> valueBox;
     int currentFrame = -1;
     float boxAlpha = 0.0f; // the value box's alpha as the fades compute it
+
+    // Copies of the artwork at the size it is drawn, and the value text of the
+    // reference-pitch display, made when they change.
+    PrescaledFrames frameCopies { false }, topCopies { true }, bottomCopies { true };
+    PrescaledImage backCopy, overlayCopy;
+    juce::String valueText;
+    double valueTextFor = 0.0;
+    bool hasValueText = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SliderLAF)
 };

@@ -17,15 +17,40 @@ SpectAnalyserComponent::~SpectAnalyserComponent()
     stopTimer();
 }
 
-void SpectAnalyserComponent::timerCallback()
+double SpectAnalyserComponent::analysisRate() const noexcept
 {
     // The framework's rate is the one the host announced; before a host has
     // announced one, the rate the processor was prepared with stands in.
     const double frameworkRate = processor.getSampleRate();
-    engine.pullAndAnalyse (frameworkRate > 0.0 ? frameworkRate : processor.currentSampleRate);
+    return frameworkRate > 0.0 ? frameworkRate : processor.currentSampleRate;
+}
+
+void SpectAnalyserComponent::setActive (bool shouldBeActive)
+{
+    if (active == shouldBeActive)
+        return;
+    active = shouldBeActive;
+    if (active)
+    {
+        // The window holds the newest samples: the levels they give now.
+        if (engine.pull() || arrivedWhileIdle)
+            engine.computeMagnitudes (SpectrumAnalyser::displayFloorDb, (float) analysisRate());
+        arrivedWhileIdle = false;
+    }
+}
+
+void SpectAnalyserComponent::timerCallback()
+{
+    if (active)
+        engine.pullAndAnalyse (analysisRate());
+    else if (engine.pull())
+        arrivedWhileIdle = true;
 
     // A new size takes effect after this tick's pull; its levels start at the floor.
     const int wanted = processor.fftOrder.load();
     if (wanted != engine.getOrder())
+    {
         engine.setOrder (wanted);
+        arrivedWhileIdle = false;
+    }
 }

@@ -9,7 +9,9 @@ class PluginProcessor;
 
 // The invisible worker behind the band bars: every 16 ms (message thread) it
 // drains the processor's analyser FIFO and analyses the newest window, and
-// follows the FFT size the processor derived from the host's block size.
+// follows the FFT size the processor derived from the host's block size. While
+// its bars are not on screen (setActive) it only drains the FIFO; when they are
+// shown again it analyses what arrived at once.
 class SpectAnalyserComponent : public juce::Component,
                                public juce::AudioProcessorParameter::Listener,
                                public juce::Timer
@@ -30,9 +32,16 @@ public:
 
     SpectrumAnalyser& getEngine() noexcept { return engine; }
 
+    void setActive (bool shouldBeActive);
+    bool isActive() const noexcept { return active; }
+
 private:
+    double analysisRate() const noexcept;
+
     PluginProcessor& processor;
     SpectrumAnalyser engine;
+    bool active = true;
+    bool arrivedWhileIdle = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectAnalyserComponent)
 };

@@ -17,6 +17,16 @@ EQ_SpectrumGUI::EQ_SpectrumGUI (PluginProcessor& p)
 
 EQ_SpectrumGUI::~EQ_SpectrumGUI() = default;
 
+void EQ_SpectrumGUI::setActive (bool shouldBeActive)
+{
+    if (analyser.isActive() == shouldBeActive)
+        return;
+    analyser.setActive (shouldBeActive);
+    if (shouldBeActive)
+        for (auto& bar : bars)
+            bar->catchUp();
+}
+
 void EQ_SpectrumGUI::resized()
 {
     // Design frame of the page: 642 x 306; bar k stands in band k's fader column.

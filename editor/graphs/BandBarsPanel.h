@@ -11,8 +11,10 @@
 class PluginProcessor;
 
 // The EQ page's spectrum layer: ten band level bars, one behind each band's gain
-// fader, fed by an analyser that keeps running while the layer is hidden. It
-// takes no clicks, so the controls and graphs beneath it stay reachable.
+// fader, fed by an analyser. While the page does not show the layer
+// (setActive) the analyser only keeps its FIFO drained; when it is shown again
+// it analyses at once and the bars take their levels without a fall. It takes
+// no clicks, so the controls and graphs beneath it stay reachable.
 // Message thread only.
 class EQ_SpectrumGUI : public juce::AudioProcessorEditor,
                        public juce::Button::Listener,
@@ -32,6 +34,9 @@ public:
     SpectAnalyserComponent& getAnalyser() noexcept { return analyser; }
     EQBarMeter& getBar (int index) noexcept { return *bars[(size_t) index]; }
     static constexpr int numBars = 10;
+
+    // Whether the layer is on screen for the user (the page tells it).
+    void setActive (bool shouldBeActive);
 
 private:
     PluginProcessor* processor;

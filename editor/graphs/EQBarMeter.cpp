@@ -1,6 +1,7 @@
 #include "editor/graphs/EQBarMeter.h"
 
 #include "editor/controls/EmbeddedImages.h"
+#include "editor/drawing/PrescaledImage.h"
 
 #include "TarvoloArt.h"
 
@@ -64,7 +65,24 @@ void EQBarMeter::timerCallback (int timerID)
     else
         level.setTargetValue ((double) v);
 
-    repaint();
+    // Only a new frame changes the picture.
+    if (const int frame = getFrameIndex(); frame != requestedFrame)
+    {
+        requestedFrame = frame;
+        repaint();
+    }
+}
+
+void EQBarMeter::catchUp()
+{
+    const float v = source ? juce::jlimit (0.0f, 1.0f, source()) : 0.0f;
+    level.setCurrentAndTargetValue ((double) v);
+    lastTime = juce::Time::getMillisecondCounterHiRes();
+    if (const int frame = getFrameIndex(); frame != requestedFrame)
+    {
+        requestedFrame = frame;
+        repaint();
+    }
 }
 
 int EQBarMeter::getFrameIndex() const noexcept
@@ -77,6 +95,10 @@ int EQBarMeter::getFrameIndex() const noexcept
 void EQBarMeter::paint (juce::Graphics& g)
 {
     const int index = getFrameIndex();
-    if (index >= 0)
+    if (index < 0)
+        return;
+    if (EditorDrawing::usesCaches())
+        copies.draw (g, frames, index, getLocalBounds().toFloat());
+    else
         g.drawImage (frames.getReference (index), getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/drawing/PrescaledImage.h"
 #include "editor/graphs/BandLevelSource.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -29,12 +30,18 @@ public:
     int getFrameIndex() const noexcept;
     int getNumFrames() const noexcept { return frames.size(); }
 
+    // Jumps to the source's level at once, without a fall (a bar whose analyser
+    // has been idle catches up with what it would show by now).
+    void catchUp();
+
 private:
     BandLevelSource source;
     double lastTime = 0.0;
     float frameCount = (float) numFrames;
     juce::Array<juce::Image> frames;
     juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> level;
+    int requestedFrame = -2; // the frame of the last repaint asked for
+    PrescaledFrames copies { true };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQBarMeter)
 };

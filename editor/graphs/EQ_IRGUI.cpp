@@ -8,6 +8,7 @@ EQ_IRGUI::EQ_IRGUI (PluginProcessor& p)
       graph ([this] { return latestResponse(); })
 {
     addAndMakeVisible (graph);
+    graph.setLiveResponse (&latest, &measurements);
     graph.sampleRate = (float) preparedRate();
     graph.rebuildCurve();
     startTimer (rateTimerId, rateIntervalMs);
@@ -38,7 +39,23 @@ void EQ_IRGUI::measure()
     // the graph then keeps what it showed.
     auto magnitudes = processor->measureResponse();
     if (! magnitudes.empty())
+    {
         latest = std::move (magnitudes);
+        ++measurements;
+    }
+}
+
+void EQ_IRGUI::setActive (bool shouldBeActive)
+{
+    if (active == shouldBeActive)
+        return;
+    active = shouldBeActive;
+    if (! active)
+        return;
+    // Back on screen: the response as it is now, at the range it calls for.
+    measure();
+    graph.resumeAfterIdle();
+    graph.timerCallback();
 }
 
 void EQ_IRGUI::timerCallback (int timerID)
@@ -52,7 +69,7 @@ void EQ_IRGUI::timerCallback (int timerID)
             graph.rebuildCurve();
         }
     }
-    else if (timerID == measureTimerId)
+    else if (timerID == measureTimerId && active)
     {
         measure();
     }

@@ -9,7 +9,9 @@
 class PluginProcessor;
 
 // The EQ page's response layer: measures the chain's response every 100 ms and
-// shows it in the response graph, which follows the prepared sample rate.
+// shows it in the response graph, which follows the prepared sample rate. While
+// the page does not show it (setActive), it measures nothing; when it is shown
+// again it measures at once, so the graph shows the response as it is now.
 // Message thread only.
 class EQ_IRGUI : public juce::AudioProcessorEditor,
                  public juce::Button::Listener,
@@ -46,11 +48,18 @@ public:
 
     IRGraph& getGraph() noexcept { return graph; }
 
+    // Whether the layer is on screen for the user (the page tells it).
+    void setActive (bool shouldBeActive);
+    bool isActive() const noexcept { return active; }
+    juce::uint32 getMeasurementCount() const noexcept { return measurements; }
+
 private:
     double preparedRate() const noexcept;
 
     PluginProcessor* processor;
     std::vector<double> latest;
+    juce::uint32 measurements = 0;
+    bool active = true;
     IRGraph graph;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQ_IRGUI)

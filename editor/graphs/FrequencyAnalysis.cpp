@@ -29,6 +29,14 @@ void SpectrumAnalyser::setOrder (int newOrder)
 
 bool SpectrumAnalyser::pullAndAnalyse (double rate)
 {
+    if (! pull())
+        return false;
+    computeMagnitudes (displayFloorDb, (float) rate);
+    return true;
+}
+
+bool SpectrumAnalyser::pull()
+{
     if (source == nullptr)
         return false;
 
@@ -52,8 +60,6 @@ bool SpectrumAnalyser::pullAndAnalyse (double rate)
         }
     }
 
-    if (tookBlock)
-        computeMagnitudes (displayFloorDb, (float) rate);
     return tookBlock;
 }
 

@@ -32,6 +32,10 @@ public:
     // Returns whether an analysis ran.
     bool pullAndAnalyse (double sampleRate);
 
+    // Only drains the queued blocks into the sliding window, without analysing.
+    // Returns whether a block arrived.
+    bool pull();
+
     // Windowed FFT of the sliding window into levels in dB (at least floorDb).
     void computeMagnitudes (float floorDb, float sampleRate);
 

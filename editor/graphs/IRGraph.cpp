@@ -1,6 +1,7 @@
 #include "editor/graphs/IRGraph.h"
 
 #include "editor/controls/EditorTypeface.h"
+#include "editor/drawing/PrescaledImage.h"
 
 #include <cmath>
 
@@ -35,11 +36,58 @@ IRGraph::~IRGraph()
     stopTimer();
 }
 
+void IRGraph::setLiveResponse (const std::vector<double>* latest, const juce::uint32* measurementCount)
+{
+    liveResponse = latest;
+    liveCount = measurementCount;
+    if (liveCount != nullptr)
+        countSeen = *liveCount - 1; // the next tick rebuilds
+}
+
+void IRGraph::resumeAfterIdle()
+{
+    snapRange = true;
+    if (liveCount != nullptr)
+        countSeen = *liveCount - 1;
+}
+
 void IRGraph::timerCallback()
 {
-    rebuildCurve();
-    if (isShowing())
+    if (liveResponse == nullptr || liveCount == nullptr)
+    {
+        rebuildCurve();
+        if (isShowing())
+            repaint();
+        return;
+    }
+
+    // Nothing new measured and the range at rest: a rebuild would give the same
+    // curve again.
+    if (*liveCount == countSeen && ! rangeMin.isSmoothing() && ! rangeMax.isSmoothing() && ! snapRange)
+        return;
+    countSeen = *liveCount;
+    rebuildFrom (*liveResponse);
+    if (pictureChanged() && isShowing())
         repaint();
+}
+
+bool IRGraph::pictureChanged()
+{
+    const float low = rangeMin.getCurrentValue(), high = rangeMax.getCurrentValue();
+    const auto& response = liveResponse != nullptr ? *liveResponse : drawn.response;
+    if (drawn.valid && drawn.low == low && drawn.high == high && drawn.rate == sampleRate && drawn.plot == plotArea &&
+        drawn.width == getWidth() && drawn.height == getHeight() && drawn.response == response)
+        return false;
+    drawn.valid = true;
+    drawn.low = low;
+    drawn.high = high;
+    drawn.rate = sampleRate;
+    drawn.plot = plotArea;
+    drawn.width = getWidth();
+    drawn.height = getHeight();
+    if (&response != &drawn.response)
+        drawn.response = response; // keeps its storage: same size every time
+    return true;
 }
 
 void IRGraph::resized()
@@ -83,8 +131,25 @@ void IRGraph::rebuildCurve()
     if (! responseSource || getWidth() == 0 || ! axisIsUsable())
         return;
 
-    const auto m = responseSource();
+    buildCurve (responseSource());
+}
+
+void IRGraph::rebuildFrom (const std::vector<double>& m)
+{
+    rangeMin.skip (stepsPerRebuild);
+    rangeMax.skip (stepsPerRebuild);
+
+    peakDb = 0.0f;
+    if (getWidth() == 0 || ! axisIsUsable())
+        return;
+
+    buildCurve (m);
+}
+
+void IRGraph::buildCurve (const std::vector<double>& m)
+{
     curve.clear();
+    strokesValid = false;
     if (m.empty())
         return; // nothing measured yet: the range stays, the waiting text shows
 
@@ -94,6 +159,13 @@ void IRGraph::rebuildCurve()
         peakDb = juce::jmax (peakDb, std::abs (levelOfMagnitude (v)));
     rangeMin.setTargetValue (-peakDb - rangeMarginDb);
     rangeMax.setTargetValue (peakDb + rangeMarginDb);
+    if (snapRange)
+    {
+        // Back from idle: the range it would have glided to by now.
+        rangeMin.setCurrentAndTargetValue (-peakDb - rangeMarginDb);
+        rangeMax.setCurrentAndTargetValue (peakDb + rangeMarginDb);
+        snapRange = false;
+    }
 
     const float lo = rangeMin.getCurrentValue();
     const float hi = rangeMax.getCurrentValue();
@@ -130,10 +202,34 @@ juce::StringArray IRGraph::levelLabelTexts() const
     return texts;
 }
 
+const juce::String& IRGraph::labelText (int value)
+{
+    // The labels are whole decibels within +-(100 + margin): texts made once.
+    static const auto texts = []
+    {
+        std::array<juce::String, 2 * 102 + 1> t;
+        for (int i = 0; i < (int) t.size(); ++i)
+            t[(size_t) i] = juce::String (i - 102);
+        return t;
+    }();
+    if (juce::isPositiveAndBelow (value + 102, (int) texts.size()))
+        return texts[(size_t) (value + 102)];
+    static juce::String other;
+    other = juce::String (value);
+    return other;
+}
+
 void IRGraph::drawLevelLabels (juce::Graphics& g)
 {
+    if (fontsHeight != getHeight())
+    {
+        fontsHeight = getHeight();
+        labelFont = EditorTypeface::font (0.05f * (float) getHeight()).withHorizontalScale (0.7f);
+        textFont = EditorTypeface::font (14.0f);
+        waiting = waitingText();
+    }
     g.setColour (juce::Colour (0xff5d9aff).withBrightness (0.8f));
-    g.setFont (EditorTypeface::font (0.05f * (float) getHeight()).withHorizontalScale (0.7f));
+    g.setFont (labelFont);
 
     const float lo = rangeMin.getCurrentValue();
     const float hi = rangeMax.getCurrentValue();
@@ -144,7 +240,7 @@ void IRGraph::drawLevelLabels (juce::Graphics& g)
     for (float t : labelValues())
     {
         const float y = span > 0.0f ? plotHeight - (t - lo) * 0.94f * plotHeight / span : plotHeight * 0.5f;
-        const juce::String text ((int) t);
+        const auto& text = labelText ((int) t);
         g.drawText (text, juce::Rectangle<int> (-10, (int) y - 16, 40, 20), juce::Justification::centred, false);
         g.drawText (text, juce::Rectangle<int> (rightColumn, (int) y - 16, 40, 20), juce::Justification::centred,
                     false);
@@ -168,14 +264,36 @@ void IRGraph::paintOverChildren (juce::Graphics& g)
         drawLevelLabels (g);
     }
 
+    // The three strokes of the curve; their outlines are made once per curve.
     const juce::PathStrokeType::JointStyle joint = juce::PathStrokeType::curved;
     const juce::PathStrokeType::EndCapStyle cap = juce::PathStrokeType::rounded;
-    g.setColour (juce::Colour (0xff0000ff).withAlpha (0.4f));
-    g.strokePath (curve, juce::PathStrokeType (12.0f, joint, cap));
-    g.setColour (juce::Colour (0xff0000ff).withAlpha (0.5f));
-    g.strokePath (curve, juce::PathStrokeType (8.0f, joint, cap));
-    g.setColour (juce::Colours::white.withAlpha (0.9f));
-    g.strokePath (curve, juce::PathStrokeType (2.0f, joint, cap));
+    const std::array<juce::PathStrokeType, 3> types { juce::PathStrokeType (12.0f, joint, cap),
+                                                      juce::PathStrokeType (8.0f, joint, cap),
+                                                      juce::PathStrokeType (2.0f, joint, cap) };
+    const std::array<juce::Colour, 3> colours { juce::Colour (0xff0000ff).withAlpha (0.4f),
+                                                juce::Colour (0xff0000ff).withAlpha (0.5f),
+                                                juce::Colours::white.withAlpha (0.9f) };
+    const bool cached = EditorDrawing::usesCaches();
+    const float scale = EditorDrawing::displayScaleOf (g);
+    if (cached && (! strokesValid || strokesScale != scale))
+    {
+        // As strokePath makes them, at the display's scale.
+        for (size_t i = 0; i < strokes.size(); ++i)
+        {
+            strokes[i].clear();
+            types[i].createStrokedPath (strokes[i], curve, {}, scale);
+        }
+        strokesValid = true;
+        strokesScale = scale;
+    }
+    for (size_t i = 0; i < strokes.size(); ++i)
+    {
+        g.setColour (colours[i]);
+        if (cached)
+            g.fillPath (strokes[i]);
+        else
+            g.strokePath (curve, types[i]);
+    }
 
     const bool hasCurve = curve.getBounds().getWidth() > 0.0f;
     const auto bounds = getLocalBounds().toFloat();
@@ -184,10 +302,12 @@ void IRGraph::paintOverChildren (juce::Graphics& g)
     if (findReadoutPoint (p))
     {
         g.setColour (readoutColour);
-        g.fillEllipse (p.x - 4.0f, p.y - 4.0f, 8.0f, 8.0f);
+        readoutDot.clear();
+        readoutDot.addEllipse (p.x - 4.0f, p.y - 4.0f, 8.0f, 8.0f);
+        g.fillPath (readoutDot);
 
         g.setColour (juce::Colours::white);
-        g.setFont (EditorTypeface::font (14.0f));
+        g.setFont (textFont);
         g.drawText (currentReadoutText(),
                     juce::Rectangle<float> (bounds.getWidth() / 4.0f, 0.0f, bounds.getWidth() / 2.0f,
                                             bounds.getHeight() / 10.0f),
@@ -197,8 +317,8 @@ void IRGraph::paintOverChildren (juce::Graphics& g)
     if (! hasCurve)
     {
         g.setColour (juce::Colours::white);
-        g.setFont (EditorTypeface::font (14.0f));
-        g.drawText (waitingText(), bounds, juce::Justification::centred, false);
+        g.setFont (textFont);
+        g.drawText (waiting, bounds, juce::Justification::centred, false);
     }
 }
 

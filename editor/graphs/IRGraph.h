@@ -4,10 +4,18 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
+#include <vector>
+
 // The equaliser's measured response as a glowing curve over a warped logarithmic
 // frequency axis. The level axis is symmetric around 0 dB and glides to the
 // largest deviation of the response plus 2 dB. Rebuilt every 28 ms from the
 // source (message thread).
+//
+// The panel that measures can also hand the graph its latest measurement and a
+// count of measurements (setLiveResponse): the graph then rebuilds only when a
+// new measurement arrived or the range is still gliding, and repaints only when
+// the curve or the labels moved.
 class IRGraph : public Graph, public juce::Timer, public juce::Button::Listener
 {
 public:
@@ -26,6 +34,13 @@ public:
     void buttonClicked (juce::Button*) override {}
 
     void rebuildCurve() override;
+
+    // The owner's latest magnitudes and its count of measurements (both outlive
+    // the graph's timer; message thread).
+    void setLiveResponse (const std::vector<double>* latest, const juce::uint32* measurementCount);
+    // After the owner measured nothing for a while: the next rebuild takes the
+    // range that the response calls for at once, as if it had kept measuring.
+    void resumeAfterIdle();
     void drawLevelLabels (juce::Graphics& g) override;
     juce::String readoutText (float a, float b) override;
 
@@ -52,4 +67,34 @@ public:
 private:
     bool axisIsUsable() const noexcept;
     std::array<float, 6> labelValues() const noexcept;
+    // A rebuild from a response given by the owner: the range steps first, as in
+    // rebuildCurve; buildCurve then lays the curve out.
+    void rebuildFrom (const std::vector<double>& m);
+    void buildCurve (const std::vector<double>& m);
+    // True when the curve or the labels differ from those drawn last.
+    bool pictureChanged();
+    const juce::String& labelText (int value);
+
+    const std::vector<double>* liveResponse = nullptr;
+    const juce::uint32* liveCount = nullptr;
+    juce::uint32 countSeen = 0;
+    bool snapRange = false;
+
+    // What the picture was drawn from, and what paint draws it with: the strokes
+    // of the curve, fonts and texts, made when they change.
+    struct Drawn
+    {
+        bool valid = false;
+        std::vector<double> response;
+        float low = 0.0f, high = 0.0f, rate = 0.0f;
+        juce::Rectangle<int> plot;
+        int width = 0, height = 0;
+    } drawn;
+    std::array<juce::Path, 3> strokes;
+    bool strokesValid = false;
+    float strokesScale = 0.0f;
+    int fontsHeight = -1;
+    juce::Font labelFont, textFont;
+    juce::String waiting;
+    juce::Path readoutDot;
 };

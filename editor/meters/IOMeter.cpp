@@ -1,10 +1,12 @@
 #include "editor/meters/IOMeter.h"
 
 #include "editor/controls/EmbeddedImages.h"
+#include "editor/drawing/PrescaledImage.h"
 
 #include "TarvoloArt.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -12,6 +14,41 @@ namespace
 // fixes the number of steps of each fall; the meter does not follow the audio rate.
 constexpr int rmsSteps = 440, peakSteps = 220;
 constexpr float barFloorDb = -48.0f;
+
+// The hold text as paint writes it: juce::String (value, 1), i.e. the value in
+// fixed notation with one decimal, as the C library prints it.
+std::array<char, 16> holdText (float value) noexcept
+{
+    std::array<char, 16> text {};
+    std::snprintf (text.data(), text.size(), "%.1f", (double) value);
+    return text;
+}
+
+// Slots of the laid-out hold texts: tenths of a dB from -60.0 to 12.0, then
+// "-0.0" (a value just below zero) and "-100.0" (a meter in neither mode).
+constexpr int lowestTenths = -600, highestTenths = 120;
+constexpr int negativeZeroSlot = highestTenths - lowestTenths + 1;
+constexpr int noModeSlot = negativeZeroSlot + 1;
+constexpr int numTextSlots = noModeSlot + 1;
+
+int slotOfText (const std::array<char, 16>& text) noexcept
+{
+    const char* c = text.data();
+    const bool negative = *c == '-';
+    if (negative)
+        ++c;
+    int whole = 0, digits = 0;
+    for (; *c >= '0' && *c <= '9'; ++c, ++digits)
+        whole = whole * 10 + (*c - '0');
+    if (digits == 0 || digits > 3 || c[0] != '.' || c[1] < '0' || c[1] > '9' || c[2] != 0)
+        return -1;
+    const int tenths = (whole * 10 + (c[1] - '0')) * (negative ? -1 : 1);
+    if (negative && tenths == 0)
+        return negativeZeroSlot;
+    if (tenths == -1000)
+        return noModeSlot;
+    return tenths >= lowestTenths && tenths <= highestTenths ? tenths - lowestTenths : -1;
+}
 } // namespace
 
 IOMeter::IOMeter (MeterLevelSource rms, MeterLevelSource peak)
@@ -81,7 +118,12 @@ void IOMeter::timerCallback (int timerID)
             follow (peakBar, p, peakBarFalling, peakBarHoldTimer, 300, 30);
             follow (rmsHold, r, rmsHoldFalling, rmsHoldHoldTimer, 2500, 15);
             follow (peakHold, p, peakHoldFalling, peakHoldHoldTimer, 2500, 15);
-            repaint();
+            // Only a new frame, marker or text changes the picture.
+            if (const auto shown = shownNow(); ! (shown == requested))
+            {
+                requested = shown;
+                repaint();
+            }
             break;
         }
         case rmsBarHoldTimer:
@@ -120,7 +162,76 @@ float IOMeter::getDisplayedHold() const noexcept
     return mode == 1 ? rmsHold.getCurrentValue() : mode == 0 ? peakHold.getCurrentValue() : -100.0f;
 }
 
+IOMeter::Shown IOMeter::shownNow() const noexcept
+{
+    Shown s;
+    s.barFrame = frameForLevel (getDisplayedBar(), segments);
+    const float hold = getDisplayedHold();
+    s.holdFrame = frameForLevel (hold, segments);
+    s.marker = s.holdFrame > s.barFrame;
+    s.red = hold >= -3.0f;
+    s.text = holdText (hold);
+    return s;
+}
+
+void IOMeter::layOutTexts()
+{
+    const float h = (float) getHeight();
+    textFont = juce::Font (0.075f * h, juce::Font::bold);
+    textFont.setHorizontalScale (0.6f);
+    textLayoutSize = { getWidth(), getHeight() };
+
+    // As drawFittedText lays each one out into the text strip.
+    const auto area = juce::Rectangle<int> (0, 0, getWidth(), (int) (0.06f * h)).toFloat();
+    textLayouts.assign ((size_t) numTextSlots, {});
+    const auto layOut = [&] (int slot, const char* text)
+    {
+        textLayouts[(size_t) slot].addFittedText (textFont, text, area.getX(), area.getY(), area.getWidth(),
+                                                  area.getHeight(), juce::Justification::centred, 1, 0.0f);
+    };
+    for (int tenths = lowestTenths; tenths <= highestTenths; ++tenths)
+        layOut (tenths - lowestTenths, holdText ((float) tenths / 10.0f).data());
+    layOut (negativeZeroSlot, "-0.0");
+    layOut (noModeSlot, "-100.0");
+}
+
+const juce::GlyphArrangement* IOMeter::layoutOfText (const std::array<char, 16>& text) const noexcept
+{
+    const int slot = slotOfText (text);
+    return juce::isPositiveAndBelow (slot, (int) textLayouts.size()) ? &textLayouts[(size_t) slot] : nullptr;
+}
+
 void IOMeter::paint (juce::Graphics& g)
+{
+    if (! EditorDrawing::usesCaches())
+        return paintDirectly (g);
+
+    // The same drawing as paintDirectly, from copies and layouts made per size.
+    if (textLayoutSize != juce::Point<int> (getWidth(), getHeight()))
+        layOutTexts();
+    const float w = (float) getWidth(), h = (float) getHeight();
+    const juce::Rectangle<float> barRect (0.0f, 0.06f * h, w, 0.85f * h);
+    const auto shown = shownNow();
+
+    barCopies.draw (g, barFrames, shown.barFrame, barRect);
+
+    g.setColour (shown.red ? juce::Colour (0xffff0000) : juce::Colour (0xffffff00));
+    g.setFont (textFont);
+    g.setOpacity (0.75f);
+    if (const auto* layout = layoutOfText (shown.text))
+        layout->draw (g);
+    else
+        g.drawFittedText (shown.text.data(), juce::Rectangle<int> (0, 0, getWidth(), (int) (0.06f * h)),
+                          juce::Justification::centred, 1, 0.0f);
+
+    if (shown.marker)
+    {
+        g.setOpacity (1.0f);
+        holdCopies.draw (g, holdFrames, shown.holdFrame, barRect);
+    }
+}
+
+void IOMeter::paintDirectly (juce::Graphics& g)
 {
     const float w = (float) getWidth(), h = (float) getHeight();
 

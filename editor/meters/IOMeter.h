@@ -1,9 +1,13 @@
 #pragma once
 
+#include "editor/drawing/PrescaledImage.h"
 #include "editor/meters/MeterLevelSource.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <vector>
 
 // One vertical LED level meter (input or output). Every 50 ms it polls an RMS and
 // a peak source, smooths both with a hold-then-fall ballistic, and draws either
@@ -55,6 +59,25 @@ public:
 private:
     using Smoothed = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
+    // What paint draws: the bar and marker frames, whether the marker shows, the
+    // hold text and its colour. The meter repaints only when this changes.
+    struct Shown
+    {
+        int barFrame = -1, holdFrame = -1;
+        bool marker = false, red = false;
+        std::array<char, 16> text {};
+        bool operator== (const Shown& o) const noexcept
+        {
+            return barFrame == o.barFrame && holdFrame == o.holdFrame && marker == o.marker && red == o.red &&
+                text == o.text;
+        }
+    };
+    Shown shownNow() const noexcept;
+    void paintDirectly (juce::Graphics&);
+    // The hold texts laid out once per size: every value the meter can show.
+    void layOutTexts();
+    const juce::GlyphArrangement* layoutOfText (const std::array<char, 16>& text) const noexcept;
+
     // Rises at once; holds for holdMs after its last rise, then ramps linearly
     // towards the reading, skipping stepsPerTick of its ramp each poll.
     void follow (Smoothed& value, float reading, bool& falling, int holdTimerId, int holdMs, int stepsPerTick);
@@ -64,6 +87,12 @@ private:
     juce::Array<juce::Image> barFrames, holdFrames;
     Smoothed rmsBar, rmsHold, peakBar, peakHold;
     bool rmsBarFalling = true, peakBarFalling = true, rmsHoldFalling = true, peakHoldFalling = true;
+
+    Shown requested;
+    PrescaledFrames barCopies { true }, holdCopies { true };
+    juce::Font textFont;
+    std::vector<juce::GlyphArrangement> textLayouts;
+    juce::Point<int> textLayoutSize;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IOMeter)
 };

@@ -70,6 +70,12 @@ DriveGUI::~DriveGUI()
 
 void DriveGUI::paint (juce::Graphics& g)
 {
+    if (! composedByAncestor)
+        paintStaticLayer (g);
+}
+
+void DriveGUI::paintStaticLayer (juce::Graphics& g)
+{
     // The lit frame in every state of Bypass.
     const auto area = getLocalBounds().toFloat();
     if (frameImage.isValid())

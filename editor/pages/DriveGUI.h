@@ -4,6 +4,7 @@
 #include "editor/controls/MSlider.h"
 #include "editor/controls/MToggleButton.h"
 #include "editor/controls/SliderLAF.h"
+#include "editor/drawing/StaticLayer.h"
 #include "editor/pages/ExtraComponent.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -21,7 +22,8 @@ class PluginProcessor;
 class DriveGUI : public juce::AudioProcessorEditor,
                  public juce::Button::Listener,
                  public juce::Slider::Listener,
-                 public juce::MultiTimer
+                 public juce::MultiTimer,
+                 public StaticLayer
 {
 public:
     explicit DriveGUI (PluginProcessor& processor);
@@ -29,6 +31,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    // The lit page frame and the scale overlay.
+    void paintStaticLayer (juce::Graphics&) override;
 
     void buttonClicked (juce::Button*) override {}
     void sliderValueChanged (juce::Slider*) override {}

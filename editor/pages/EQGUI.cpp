@@ -95,6 +95,26 @@ void EQGUI::updateView()
     qMinReadOut.setVisible (true);
     qMaxReadOut.setVisible (true);
     bandSliders.setGraphMode (type == 1 || type == 2);
+    updateLayerActivity();
+}
+
+void EQGUI::visibilityChanged()
+{
+    pageShown = isVisible();
+    updateLayerActivity();
+}
+
+void EQGUI::setPanelShown (bool shown)
+{
+    panelShown = shown;
+    updateLayerActivity();
+}
+
+void EQGUI::updateLayerActivity()
+{
+    const bool onScreen = pageShown && panelShown;
+    responsePanel.setActive (onScreen && responsePanel.isVisible());
+    spectrumPanel.setActive (onScreen && spectrumPanel.isVisible());
 }
 
 //==============================================================================
@@ -151,8 +171,8 @@ void EQGUI::showBandInfo (juce::Component* component)
             continue;
         const auto& currentQ = processor->subProcessors[0].currentQ;
         const float q = juce::isPositiveAndBelow (i, (int) currentQ.size()) ? currentQ[(size_t) i].load() : 0.0f;
+        // The read-outs repaint themselves; the page's own drawing stays.
         currentQReadOut.showValue (q);
-        repaint();
         qMinReadOut.showSliderValue (*qMins[i]);
         qMaxReadOut.showSliderValue (*qMaxs[i]);
     }
@@ -181,7 +201,6 @@ void EQGUI::mouseExit (const juce::MouseEvent& e)
         if (e.eventComponent == toggle)
         {
             currentQReadOut.showHelp (0);
-            repaint();
             return;
         }
     }
@@ -190,11 +209,22 @@ void EQGUI::mouseExit (const juce::MouseEvent& e)
 //==============================================================================
 void EQGUI::paint (juce::Graphics& g)
 {
+    if (! composedByAncestor)
+        paintStaticLayer (g);
+}
+
+bool EQGUI::showsLitFrame() const noexcept
+{
+    // The side glow is the page's "on" light: bypass puts it out.
+    return processor->subProcessors[0].params.bypass.load() == 0.0f;
+}
+
+void EQGUI::paintStaticLayer (juce::Graphics& g)
+{
     const auto area = getLocalBounds().toFloat();
     if (frameImage.isValid())
         g.drawImage (frameImage, area, juce::RectanglePlacement::stretchToFit);
-    // The side glow is the page's "on" light: bypass puts it out.
-    if (processor->subProcessors[0].params.bypass.load() == 0.0f && litFrameImage.isValid())
+    if (showsLitFrame() && litFrameImage.isValid())
         g.drawImage (litFrameImage, area, juce::RectanglePlacement::stretchToFit);
 }
 

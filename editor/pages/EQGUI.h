@@ -4,6 +4,7 @@
 #include "editor/controls/LabelDisplay.h"
 #include "editor/controls/MSlider.h"
 #include "editor/controls/SliderLAF.h"
+#include "editor/drawing/StaticLayer.h"
 #include "editor/graphs/EQ_IRGUI.h"
 #include "editor/graphs/BandBarsPanel.h"
 #include "editor/pages/EQ_SldrGUI.h"
@@ -33,7 +34,8 @@ class PluginProcessor;
 class EQGUI : public juce::AudioProcessorEditor,
               public juce::Button::Listener,
               public juce::Slider::Listener,
-              public juce::MultiTimer
+              public juce::MultiTimer,
+              public StaticLayer
 {
 public:
     explicit EQGUI (PluginProcessor& processor);
@@ -41,6 +43,10 @@ public:
 
     // Shows the layers of the selector's current graph type.
     void updateView();
+    // Whether the main panel around the page is on screen (the panel tells it):
+    // the analyser and the response measurement work only for a layer the user
+    // can see.
+    void setPanelShown (bool shown);
     // Fills the Q read-outs for a band control or a link master (or a part of
     // one, such as a fader's value box); any other component changes nothing.
     void showBandInfo (juce::Component* component);
@@ -55,6 +61,10 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void visibilityChanged() override;
+    // The page frame, lit while the plug-in is not bypassed.
+    void paintStaticLayer (juce::Graphics&) override;
+    bool showsLitFrame() const noexcept;
 
     void sliderValueChanged (juce::Slider*) override;
     void buttonClicked (juce::Button*) override {}
@@ -77,6 +87,9 @@ public:
     LabelDisplay qMinReadOut, qMaxReadOut, currentQReadOut;
 
 private:
+    void updateLayerActivity();
+    bool pageShown = true, panelShown = true;
+
     // The band control or link master that a component is, or lies inside of.
     juce::Component* bandControlOf (juce::Component* c);
     bool isBandControl (juce::Component* c);

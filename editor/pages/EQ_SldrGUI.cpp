@@ -3,6 +3,7 @@
 #include "editor/PanelGeometry.h"
 #include "editor/controls/EditorTypeface.h"
 #include "editor/controls/EmbeddedImages.h"
+#include "editor/drawing/PrescaledImage.h"
 #include "engine/PluginProcessor.h"
 #include "shared/BandTables.h"
 
@@ -311,6 +312,57 @@ void EQ_SldrGUI::mouseDown (const juce::MouseEvent& e)
 //==============================================================================
 void EQ_SldrGUI::paint (juce::Graphics& g)
 {
+    if (! EditorDrawing::usesCaches())
+        return paintDirectly (g);
+
+    // The same drawing as paintDirectly: the overlay from its copy, the captions
+    // from texts, font and boxes made when the size or the centres change.
+    overlayCopy.draw (g, scaleOverlay, getLocalBounds().toFloat());
+
+    std::array<int, bandsPerSet> centres {};
+    const bool valid = currentCentres (centres);
+    const juce::Point<int> size (getWidth(), getHeight());
+    if (captions.size != size || captions.valid != valid || captions.centres != centres)
+    {
+        captions.size = size;
+        captions.valid = valid;
+        captions.centres = centres;
+        captions.texts = getFrequencyCaptions();
+        const float w = (float) getWidth(), h = (float) getHeight();
+        const float sx = w / PanelGeometry::pageWidth, sy = h / PanelGeometry::pageHeight;
+        captions.font = EditorTypeface::font (10.0f);
+        captions.font.setHorizontalScale (0.75f);
+        captions.font.setHeight (juce::jlimit (0.1f, 10000.0f, 13.5f * h / PanelGeometry::pageHeight));
+        for (int i = 0; i < bandsPerSet; ++i)
+        {
+            const auto box = PanelGeometry::bandFrequencyLabel (i);
+            captions.boxes[(size_t) i] = { juce::roundToInt (box.x * sx), juce::roundToInt (box.y * sy),
+                                           juce::roundToInt (box.w * sx), juce::roundToInt (box.h * sy) };
+        }
+    }
+
+    g.setColour (juce::Colours::white);
+    g.setOpacity (0.9f);
+    g.setFont (captions.font);
+    for (int i = 0; i < captions.texts.size(); ++i)
+        g.drawText (captions.texts[i], captions.boxes[(size_t) i], juce::Justification::centred, true);
+}
+
+bool EQ_SldrGUI::currentCentres (std::array<int, bandsPerSet>& out) const noexcept
+{
+    const auto& store = processor->subProcessors[0].bandFrequencyTables;
+    const int set = (int) processor->subProcessors[0].params.scale.load();
+    if (! juce::isPositiveAndBelow (set, store.size()))
+        return false;
+    std::array<float, bandsPerSet> hz {};
+    store.readEntry (set, hz);
+    for (size_t i = 0; i < hz.size(); ++i)
+        out[i] = (int) hz[i];
+    return true;
+}
+
+void EQ_SldrGUI::paintDirectly (juce::Graphics& g)
+{
     if (scaleOverlay.isValid())
         g.drawImage (scaleOverlay, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 
@@ -319,33 +371,28 @@ void EQ_SldrGUI::paint (juce::Graphics& g)
     g.setColour (juce::Colours::white);
     g.setOpacity (0.9f);
 
-    const auto captions = getFrequencyCaptions();
+    const auto captionTexts = getFrequencyCaptions();
     const float w = (float) getWidth(), h = (float) getHeight();
     const float sx = w / PanelGeometry::pageWidth, sy = h / PanelGeometry::pageHeight;
-    for (int i = 0; i < captions.size(); ++i)
+    for (int i = 0; i < captionTexts.size(); ++i)
     {
         font.setHeight (juce::jlimit (0.1f, 10000.0f, 13.5f * h / PanelGeometry::pageHeight));
         g.setFont (font);
         const auto box = PanelGeometry::bandFrequencyLabel (i);
         const juce::Rectangle<int> r (juce::roundToInt (box.x * sx), juce::roundToInt (box.y * sy),
                                       juce::roundToInt (box.w * sx), juce::roundToInt (box.h * sy));
-        g.drawText (captions[i], r, juce::Justification::centred, true);
+        g.drawText (captionTexts[i], r, juce::Justification::centred, true);
     }
 }
 
 juce::StringArray EQ_SldrGUI::getFrequencyCaptions() const
 {
-    juce::StringArray captions;
-    const auto& store = processor->subProcessors[0].bandFrequencyTables;
-    const int set = (int) processor->subProcessors[0].params.scale.load();
-    if (! juce::isPositiveAndBelow (set, store.size()))
-        return captions;
-
-    std::array<float, bandsPerSet> centres {};
-    store.readEntry (set, centres);
-    for (auto hz : centres)
-        captions.add (juce::String ((int) hz));
-    return captions;
+    juce::StringArray texts;
+    std::array<int, bandsPerSet> centres {};
+    if (currentCentres (centres))
+        for (int hz : centres)
+            texts.add (juce::String (hz));
+    return texts;
 }
 
 void EQ_SldrGUI::resized()

@@ -4,6 +4,8 @@
 #include "editor/controls/MSlider.h"
 #include "editor/controls/MToggleButton.h"
 #include "editor/controls/SliderLAF.h"
+#include "editor/drawing/PrescaledImage.h"
+#include "shared/BandTables.h"
 #include "shared/Identifiers.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -135,9 +137,24 @@ private:
     bool stateIsBeingReplaced() const;
     void unlinkBand (int band);
     void startLinkWindow() { startTimer (linkWindowTimer, linkWindowMs); }
+    void paintDirectly (juce::Graphics&);
+    // The centres the captions show now (whole hertz), or false without a band set.
+    bool currentCentres (std::array<int, bandsPerSet>& out) const noexcept;
 
     juce::Image scaleOverlay;
     PluginProcessor* processor;
+
+    // What paint draws, made per size and per change of the captions.
+    PrescaledImage overlayCopy;
+    struct Captions
+    {
+        juce::Point<int> size;
+        bool valid = false;
+        std::array<int, bandsPerSet> centres {};
+        juce::StringArray texts;
+        juce::Font font;
+        std::array<juce::Rectangle<int>, bandsPerSet> boxes;
+    } captions;
 
     std::array<Band, numBands> bands;
     juce::Array<MSlider*> qMinSliders, qMaxSliders, gainSliders;

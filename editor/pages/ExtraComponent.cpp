@@ -38,8 +38,11 @@ void ExtraComponent::timerCallback (int)
         return;
     if (source() == value)
         return;
+    // Only a new frame changes the picture.
+    const int shownFrame = frameIndex();
     value = source();
-    repaint();
+    if (frameIndex() != shownFrame)
+        repaint();
 }
 
 int ExtraComponent::frameIndex() const noexcept
@@ -49,7 +52,5 @@ int ExtraComponent::frameIndex() const noexcept
 
 void ExtraComponent::paint (juce::Graphics& g)
 {
-    const int index = frameIndex();
-    if (index >= 0 && index < frames.size() && frames.getReference (index).isValid())
-        g.drawImage (frames.getReference (index), getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    EditorDrawing::drawFrame (g, copies, frames, frameIndex(), getLocalBounds().toFloat());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/drawing/PrescaledImage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -33,6 +35,7 @@ private:
     float frameCount = 158.0f;
     juce::Array<juce::Image> frames;
     float value = 0.0f;
+    PrescaledFrames copies { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ExtraComponent)
 };
