@@ -1,6 +1,7 @@
 #include "editor/PluginEditor.h"
 
 #include "editor/DefaultSizeWriter.h"
+#include "editor/EditorTimers.h"
 #include "editor/UserGuides.h"
 #include "editor/controls/EditorTypeface.h"
 #include "engine/PluginProcessor.h"
@@ -57,6 +58,9 @@ PluginEditor::PluginEditor (PluginProcessor& p)
 
     // paint covers the whole window.
     setOpaque (true);
+
+    // Last: the polling timers of every part tick together from here on.
+    EditorTimers::alignPeriodic (*this, { &mainPanel.eqPage.spectrumPanel.getAnalyser() });
 }
 
 PluginEditor::~PluginEditor()
@@ -132,10 +136,28 @@ void PluginEditor::paint (juce::Graphics& g)
         paintBackdrop (g, false);
         return;
     }
-    backdrop.draw (g, getLocalBounds(), backdropKey(), [this] (juce::Graphics& pg) { paintBackdrop (pg, true); });
+    drawBackdrop (g, getLocalBounds());
     // The panel and the visible page leave out what the picture already holds,
     // for the rest of this paint (paintOverChildren ends it).
     setStaticLayersComposed (true);
+}
+
+void PluginEditor::drawBackdrop (juce::Graphics& g, juce::Rectangle<int> area)
+{
+    juce::Graphics::ScopedSaveState state (g);
+    g.setOrigin (-area.getPosition());
+    if (! g.reduceClipRegion (area))
+        return;
+    if (EditorDrawing::usesCaches())
+        backdrop.draw (g, getLocalBounds(), backdropKey(), [this] (juce::Graphics& pg) { paintBackdrop (pg, true); });
+    else
+        paintBackdrop (g, true);
+}
+
+juce::uint64 PluginEditor::getBackdropKey() const
+{
+    // The picture's key (bits 0 to 39) and the size it is drawn at.
+    return backdropKey() | ((juce::uint64) (getWidth() & 0xfff) << 40) | ((juce::uint64) (getHeight() & 0xfff) << 52);
 }
 
 void PluginEditor::paintOverChildren (juce::Graphics&)

@@ -3,6 +3,7 @@
 #include "editor/PluginGUI.h"
 #include "editor/VersionWindowGui.h"
 #include "editor/controls/ButtonLAF.h"
+#include "editor/drawing/BackdropSource.h"
 #include "editor/drawing/CachedPicture.h"
 #include "editor/drawing/StaticLayer.h"
 
@@ -19,7 +20,8 @@ class PluginProcessor;
 class PluginEditor : public juce::AudioProcessorEditor,
                      public juce::Button::Listener,
                      public juce::Slider::Listener,
-                     public juce::MultiTimer
+                     public juce::MultiTimer,
+                     public BackdropSource
 {
 public:
     explicit PluginEditor (PluginProcessor& processor);
@@ -33,6 +35,8 @@ public:
     void buttonClicked (juce::Button* button) override;
     void sliderValueChanged (juce::Slider*) override {}
     void timerCallback (int timerID) override;
+    void drawBackdrop (juce::Graphics& g, juce::Rectangle<int> area) override;
+    juce::uint64 getBackdropKey() const override;
 
     // Internal steps, public for the tests.
     void restoreSize();

@@ -723,6 +723,7 @@ void PluginGUI::switchOffPair (juce::Component* a, juce::Component* b)
     if (! on)
         return;
 
+    switchesMayBeOff = true;
     processor->setParameterFlag (a->getName(), 0);
     processor->setParameterFlag (b->getName(), 0);
     for (auto* c : { a, b })
@@ -790,22 +791,31 @@ void PluginGUI::timerCallback (int timerID)
     if (processor->guiRefreshPending.exchange (false))
         infoDumpToggle.triggerClick();
 
-    // Ctrl+Alt switch-off and restore.
+    // Ctrl+Alt switch-off and restore. Restoring looks at every control's switch,
+    // so it runs only while one may be off: after a pass without both keys held
+    // every switch is on again.
     const auto singles = singleSwitchControls();
     for (auto* c : singles)
         switchOffPair (c, c);
     for (int i = 0; i < numBands; ++i)
     {
         switchOffPair (bandQMinSlider (i), bandQMaxSlider (i));
-        restorePair (bandQMinSlider (i), bandQMaxSlider (i));
+        if (switchesMayBeOff)
+            restorePair (bandQMinSlider (i), bandQMaxSlider (i));
     }
     for (int i = 0; i < numBands; ++i)
     {
         switchOffPair (bandGainSlider (i), bandGainSlider (i));
-        restorePair (bandGainSlider (i), bandGainSlider (i));
+        if (switchesMayBeOff)
+            restorePair (bandGainSlider (i), bandGainSlider (i));
     }
-    for (auto* c : singles)
-        restorePair (c, c);
+    if (switchesMayBeOff)
+    {
+        for (auto* c : singles)
+            restorePair (c, c);
+        const auto mods = juce::ModifierKeys::currentModifiers;
+        switchesMayBeOff = mods.isCtrlDown() && mods.isAltDown();
+    }
 
     // Help follows the flag that every open panel shares; a preset load's mark
     // lasts one tick at most.

@@ -171,6 +171,9 @@ private:
     void restoreAllSwitchedOff();
 
     juce::Point<int> lastMouseScreenPosition;
+    // A Ctrl+Alt switch may be off (true at first: a switch could have been left
+    // off before this panel was built).
+    bool switchesMayBeOff = true;
 
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;

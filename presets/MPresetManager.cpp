@@ -690,8 +690,14 @@ void MPresetManager::timerCallback (int timerID)
 {
     if (timerID == markRepaintTimer)
     {
-        const int side = (int) ((float) stripHeight() / 2.5f);
-        repaint (nameButton.getX(), nameButton.getY(), side, side);
+        // The mark's corner repaints only when the mark comes or goes.
+        const bool mark = processor != nullptr && processor->presetModifiedMark.load();
+        if (mark != markRequested)
+        {
+            markRequested = mark;
+            const int side = (int) ((float) stripHeight() / 2.5f);
+            repaint (nameButton.getX(), nameButton.getY(), side, side);
+        }
     }
     else if (timerID == markRestartTimer)
     {

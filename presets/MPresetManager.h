@@ -170,6 +170,8 @@ private:
     int selectedRow() const;
     juce::File selectedFile() const;
     int stripHeight() const { return nameButton.getHeight(); }
+    // The modified mark as last asked to be drawn (the mark timer repaints on a change).
+    bool markRequested = false;
     void selectRowOf (const juce::File& file, bool scroll = true);
     bool writeStateTo (const juce::File& file);
     bool readPresetBlock (const juce::File& file, juce::MemoryBlock& block) const;

@@ -66,6 +66,9 @@ const Row rows[] {
     { "931 x 489, EQ page, spectrum view, pink noise playing", 931, 489, 0, 0, Signal::pinkNoise, false, 8.0 },
     { "931 x 489, EQ page, response view, a band being automated", 931, 489, 0, 1, Signal::pinkNoise, true, 8.0 },
     { "1862 x 978, EQ page, spectrum view, pink noise playing", 1862, 978, 0, 0, Signal::pinkNoise, false, 15.0 },
+    { "x spectrum view, automated", 931, 489, 0, 0, Signal::pinkNoise, true, 8.0 },
+    { "x response view, pink noise", 931, 489, 0, 1, Signal::pinkNoise, false, 8.0 },
+    { "x response view, silence", 931, 489, 0, 1, Signal::silence, false, 8.0 },
 };
 
 double processCpuSeconds()
@@ -76,9 +79,30 @@ double processCpuSeconds()
     return seconds (usage.ru_utime) + seconds (usage.ru_stime);
 }
 
+} // namespace
+
+// The message loop's own step, as JUCE's runDispatchLoop takes it: it blocks
+// until the next event. (runDispatchLoopUntil polls every millisecond instead,
+// which a host's loop does not.)
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+// Runs the message loop for the given time, blocking between events like a
+// host's loop; a timer makes sure the loop wakes at the end.
 void pump (double milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) milliseconds);
+    struct Wake : juce::Timer
+    {
+        void timerCallback() override { stopTimer(); }
+    } wake;
+    wake.startTimer (juce::jmax (1, (int) milliseconds));
+    const double end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
 }
 
 // Runs processBlock in real time (one block every 256 / 48000 s), like a host's

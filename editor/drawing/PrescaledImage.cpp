@@ -72,7 +72,8 @@ juce::Rectangle<int> usedBoundsOf (const juce::Image& image)
 }
 } // namespace
 
-bool PrescaledImage::isPreparedFor (const juce::Image& image, juce::Rectangle<float> target, float scale) const noexcept
+bool PrescaledImage::isPreparedFor (const juce::Image& image, juce::Rectangle<float> target,
+                                    float scale) const noexcept
 {
     return prepared && source == image && madeFor == target && madeAtScale == scale;
 }
@@ -80,7 +81,7 @@ bool PrescaledImage::isPreparedFor (const juce::Image& image, juce::Rectangle<fl
 void PrescaledImage::reset()
 {
     source = {};
-    copy = {};
+    pieces.clear();
     prepared = false;
 }
 
@@ -90,8 +91,7 @@ void PrescaledImage::prepare (const juce::Image& image, juce::Rectangle<float> t
     madeFor = target;
     madeAtScale = scale;
     prepared = true;
-    copy = {};
-    copyOrigin = {};
+    pieces.clear();
     if (! image.isValid() || target.isEmpty() || ! (scale > 0.0f))
         return;
 
@@ -109,19 +109,34 @@ void PrescaledImage::prepare (const juce::Image& image, juce::Rectangle<float> t
                      juce::RectanglePlacement::stretchToFit);
     }
 
-    // Transparent pixels change nothing where they are drawn: keep only the rest
-    // (at scale 1, where a copy pixel is a component pixel).
+    // At another scale than 1 a copy pixel is no component pixel: keep it whole.
     if (scale != 1.0f)
     {
-        copy = full;
-        copyOrigin = box.getPosition();
+        pieces.push_back ({ full, box });
         return;
     }
+
     const auto used = usedBoundsOf (full);
     if (used.isEmpty())
         return;
-    copy = used == full.getBounds() ? full : full.getClippedImage (used).createCopy();
-    copyOrigin = box.getPosition() + used.getPosition();
+    constexpr int tile = 64;
+    if (used.getWidth() <= 2 * tile && used.getHeight() <= 2 * tile)
+    {
+        pieces.push_back ({ used == full.getBounds() ? full : full.getClippedImage (used).createCopy(),
+                            used + box.getPosition() });
+        return;
+    }
+    for (int y = used.getY(); y < used.getBottom(); y += tile)
+        for (int x = used.getX(); x < used.getRight(); x += tile)
+        {
+            const auto cell = juce::Rectangle<int> (x, y, tile, tile).getIntersection (used);
+            const auto cellImage = full.getClippedImage (cell);
+            const auto inCell = usedBoundsOf (cellImage);
+            if (inCell.isEmpty())
+                continue;
+            pieces.push_back ({ cellImage.getClippedImage (inCell).createCopy(),
+                                inCell + cell.getPosition() + box.getPosition() });
+        }
 }
 
 void PrescaledImage::draw (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> target)
@@ -131,13 +146,16 @@ void PrescaledImage::draw (juce::Graphics& g, const juce::Image& image, juce::Re
     const float scale = EditorDrawing::displayScaleOf (g);
     if (! isPreparedFor (image, target, scale))
         prepare (image, target, scale);
-    if (! copy.isValid())
+    if (scale != 1.0f)
+    {
+        for (const auto& piece : pieces)
+            g.drawImageTransformed (piece.image, juce::AffineTransform::scale (1.0f / scale)
+                                                     .translated ((float) piece.area.getX(), (float) piece.area.getY()));
         return;
-    if (scale == 1.0f)
-        g.drawImageAt (copy, copyOrigin.x, copyOrigin.y);
-    else
-        g.drawImageTransformed (
-            copy, juce::AffineTransform::scale (1.0f / scale).translated ((float) copyOrigin.x, (float) copyOrigin.y));
+    }
+    for (const auto& piece : pieces)
+        if (g.clipRegionIntersects (piece.area))
+            g.drawImageAt (piece.image, piece.area.getX(), piece.area.getY());
 }
 
 //==============================================================================
@@ -155,6 +173,7 @@ void PrescaledFrames::reset()
         s.frame = -1;
         s.image.reset();
     }
+    uncopiedFrame = -1;
 }
 
 void PrescaledFrames::draw (juce::Graphics& g, const juce::Array<juce::Image>& frames, int index,
@@ -187,6 +206,16 @@ void PrescaledFrames::draw (juce::Graphics& g, const juce::Array<juce::Image>& f
             chosen = &s;
     if (chosen == nullptr)
     {
+        // A frame seen for the first time here is drawn straight away; only one
+        // that is drawn again gets a copy.
+        if (uncopiedFrame != index || uncopiedTarget != target || uncopiedScale != scale)
+        {
+            uncopiedFrame = index;
+            uncopiedTarget = target;
+            uncopiedScale = scale;
+            g.drawImage (frame, target, juce::RectanglePlacement::stretchToFit);
+            return;
+        }
         chosen = &slots.front();
         for (auto& s : slots)
             if (s.lastUse < chosen->lastUse)

@@ -27,6 +27,12 @@ void setUsesCaches (bool shouldUseCaches) noexcept;
 } // namespace EditorDrawing
 
 // One image as drawing it stretched into one rectangle gives it.
+//
+// Transparent pixels change nothing where they are drawn, so the copy keeps only
+// the parts that are not transparent: a small image as one cropped piece, a large
+// one (an overlay of scales and captions over an empty middle) as the tiles of a
+// grid that hold anything, so that a repaint of a small area copies only the
+// tiles it touches.
 class PrescaledImage
 {
 public:
@@ -41,26 +47,31 @@ public:
     bool isPreparedFor (const juce::Image& image, juce::Rectangle<float> target, float scale) const noexcept;
     void reset();
 
-    // The copy and where its top left lies (g's coordinates, at scale 1); the copy
-    // keeps only the part of the rectangle that the image does not leave
-    // transparent, and is null when nothing is left.
-    const juce::Image& getCopy() const noexcept { return copy; }
-    juce::Point<int> getCopyOrigin() const noexcept { return copyOrigin; }
+    // The number of pieces the copy keeps (0 when the image covers nothing).
+    int getNumPieces() const noexcept { return (int) pieces.size(); }
 
 private:
+    struct Piece
+    {
+        juce::Image image;
+        juce::Rectangle<int> area; // in g's coordinates, at scale 1
+    };
+
     juce::Image source; // what the copy was made from (shared, not duplicated)
     juce::Rectangle<float> madeFor;
     float madeAtScale = 0.0f;
     bool prepared = false;
-    juce::Image copy;
-    juce::Point<int> copyOrigin;
+    std::vector<Piece> pieces;
 };
 
 // Copies of the frames of a filmstrip that is drawn into one rectangle.
 //
 // A strip of few frames (a meter, a band bar) is copied whole the first time it is
 // drawn at a new size, so that later frame changes only copy pixels. A strip of
-// many frames (a knob) keeps copies of the last few frames drawn.
+// many frames (a knob, a fader) keeps copies of the last few frames that were
+// drawn twice in a row: a control that moves on every paint (a fader under
+// automation) is drawn straight from its strip, which costs no more than making
+// a copy that would be used once.
 class PrescaledFrames
 {
 public:
@@ -83,6 +94,10 @@ private:
     const bool keepAll;
     std::vector<Slot> slots;
     juce::uint32 useCounter = 0;
+    // The frame drawn last without a copy, and where.
+    int uncopiedFrame = -1;
+    juce::Rectangle<float> uncopiedTarget;
+    float uncopiedScale = 0.0f;
 };
 
 namespace EditorDrawing

@@ -36,15 +36,25 @@ void SpectAnalyserComponent::setActive (bool shouldBeActive)
         if (engine.pull() || arrivedWhileIdle)
             engine.computeMagnitudes (SpectrumAnalyser::displayFloorDb, (float) analysisRate());
         arrivedWhileIdle = false;
+        if (isTimerRunning())
+            startTimer (intervalMs);
     }
 }
 
 void SpectAnalyserComponent::timerCallback()
 {
     if (active)
+    {
         engine.pullAndAnalyse (analysisRate());
-    else if (engine.pull())
-        arrivedWhileIdle = true;
+    }
+    else
+    {
+        if (engine.pull())
+            arrivedWhileIdle = true;
+        // Slowed down from a tick, so the slower ticks stay on the 16 ms grid.
+        if (getTimerInterval() != idleIntervalMs)
+            startTimer (idleIntervalMs);
+    }
 
     // A new size takes effect after this tick's pull; its levels start at the floor.
     const int wanted = processor.fftOrder.load();

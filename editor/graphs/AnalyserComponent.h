@@ -10,14 +10,18 @@ class PluginProcessor;
 // The invisible worker behind the band bars: every 16 ms (message thread) it
 // drains the processor's analyser FIFO and analyses the newest window, and
 // follows the FFT size the processor derived from the host's block size. While
-// its bars are not on screen (setActive) it only drains the FIFO; when they are
-// shown again it analyses what arrived at once.
+// its bars are not on screen (setActive) it only drains the FIFO, every sixth
+// tick; when they are shown again it analyses what arrived at once and ticks
+// every 16 ms again.
 class SpectAnalyserComponent : public juce::Component,
                                public juce::AudioProcessorParameter::Listener,
                                public juce::Timer
 {
 public:
     static constexpr int intervalMs = 16;
+    // While the bars are not on screen, the FIFO (more than five seconds of audio)
+    // is drained every sixth tick.
+    static constexpr int idleIntervalMs = 6 * intervalMs;
 
     SpectAnalyserComponent (PluginProcessor& processor, AnalyserFifo* fifo);
     ~SpectAnalyserComponent() override;

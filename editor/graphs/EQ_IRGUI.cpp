@@ -51,11 +51,16 @@ void EQ_IRGUI::setActive (bool shouldBeActive)
         return;
     active = shouldBeActive;
     if (! active)
+    {
+        // Nothing to show: the graph's ticks would find nothing new.
+        graph.stopTimer();
         return;
+    }
     // Back on screen: the response as it is now, at the range it calls for.
     measure();
     graph.resumeAfterIdle();
     graph.timerCallback();
+    graph.startTimer (IRGraph::intervalMs);
 }
 
 void EQ_IRGUI::timerCallback (int timerID)

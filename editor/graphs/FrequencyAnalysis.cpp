@@ -25,12 +25,21 @@ void SpectrumAnalyser::setOrder (int newOrder)
 
     sampleWindow.setSize (1, n);
     sampleWindow.clear();
+    zerosAtEnd = n;
+    levelsAreSilence = true;
 }
 
 bool SpectrumAnalyser::pullAndAnalyse (double rate)
 {
     if (! pull())
         return false;
+    // A window of zeros analysed again gives the floor in every bin again: the
+    // host feeding silence costs no FFT.
+    if (zerosAtEnd >= getSize() && levelsAreSilence)
+    {
+        sampleRate = (float) rate;
+        return true;
+    }
     computeMagnitudes (displayFloorDb, (float) rate);
     return true;
 }
@@ -58,6 +67,11 @@ bool SpectrumAnalyser::pull()
             std::copy (win + count, win + n, win);
             std::copy (block, block + count, win + (n - count));
         }
+
+        int trailingZeros = 0;
+        while (trailingZeros < count && block[count - 1 - trailingZeros] == 0.0f)
+            ++trailingZeros;
+        zerosAtEnd = trailingZeros == count ? juce::jmin (n, zerosAtEnd + count) : trailingZeros;
     }
 
     return tookBlock;
@@ -66,6 +80,7 @@ bool SpectrumAnalyser::pull()
 void SpectrumAnalyser::computeMagnitudes (float floorDb, float rate)
 {
     sampleRate = rate;
+    levelsAreSilence = zerosAtEnd >= getSize() && floorDb == displayFloorDb;
     const int n = getSize();
     const int half = n / 2;
 

@@ -63,5 +63,11 @@ private:
     std::vector<float> window;
     float sampleRate = 44100.0f;
 
+    // Silence: how many samples at the end of the window are exactly zero, and
+    // whether the levels are those of a window of zeros (every bin at the floor,
+    // which an analysis of zeros gives again).
+    int zerosAtEnd = 0;
+    bool levelsAreSilence = true;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumAnalyser)
 };

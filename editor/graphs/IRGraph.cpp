@@ -67,17 +67,53 @@ void IRGraph::timerCallback()
         return;
     countSeen = *liveCount;
     rebuildFrom (*liveResponse);
-    if (pictureChanged() && isShowing())
-        repaint();
+    pictureChanged();
+}
+
+juce::Rectangle<int> IRGraph::curveArea() const
+{
+    // The widest stroke reaches 6 pixels beyond the curve, its edge one more.
+    if (curve.isEmpty())
+        return getLocalBounds(); // the waiting text
+    return curve.getBounds().getSmallestIntegerContainer().expanded (8).getIntersection (getLocalBounds());
+}
+
+void IRGraph::markPictureDirty (juce::Rectangle<int> area)
+{
+    area = area.getIntersection (getLocalBounds());
+    if (area.isEmpty())
+        return;
+    pictureDirty.add (area);
+    repaint (area);
 }
 
 bool IRGraph::pictureChanged()
 {
     const float low = rangeMin.getCurrentValue(), high = rangeMax.getCurrentValue();
     const auto& response = liveResponse != nullptr ? *liveResponse : drawn.response;
-    if (drawn.valid && drawn.low == low && drawn.high == high && drawn.rate == sampleRate && drawn.plot == plotArea &&
-        drawn.width == getWidth() && drawn.height == getHeight() && drawn.response == response)
+    const bool sameFrame = drawn.valid && drawn.rate == sampleRate && drawn.plot == plotArea &&
+        drawn.width == getWidth() && drawn.height == getHeight();
+    const bool sameRange = drawn.low == low && drawn.high == high;
+    if (sameFrame && sameRange && drawn.response == response)
         return false;
+
+    const auto area = curveArea();
+    if (! sameFrame)
+    {
+        markPictureDirty();
+    }
+    else
+    {
+        markPictureDirty (drawn.curveArea.getUnion (area));
+        if (! sameRange)
+        {
+            // The label columns on both sides of the plot.
+            const int right = plotArea.getX() + (int) (0.94f * (float) plotArea.getWidth());
+            markPictureDirty ({ plotArea.getX() - 10, 0, 40, getHeight() });
+            markPictureDirty ({ right, 0, 40, getHeight() });
+        }
+    }
+
     drawn.valid = true;
     drawn.low = low;
     drawn.high = high;
@@ -85,6 +121,7 @@ bool IRGraph::pictureChanged()
     drawn.plot = plotArea;
     drawn.width = getWidth();
     drawn.height = getHeight();
+    drawn.curveArea = area;
     if (&response != &drawn.response)
         drawn.response = response; // keeps its storage: same size every time
     return true;
@@ -124,6 +161,7 @@ double IRGraph::frequencyAtPosition (float position) const noexcept
 
 void IRGraph::rebuildCurve()
 {
+    markPictureDirty();
     rangeMin.skip (stepsPerRebuild);
     rangeMax.skip (stepsPerRebuild);
 
@@ -170,12 +208,25 @@ void IRGraph::buildCurve (const std::vector<double>& m)
     const float lo = rangeMin.getCurrentValue();
     const float hi = rangeMax.getCurrentValue();
     const float span = hi - lo;
-    const double binWidth = (double) sampleRate / (2.0 * (double) m.size());
+    // Where each bin lies along the axis depends only on the rate, the axis and
+    // the number of bins: worked out again only when one of them changes.
+    if (binPositions.size() != m.size() || binPositionsRate != sampleRate || binPositionsFrom != minFrequency ||
+        binPositionsWarp != warpExponent || binPositionsBase != logBase)
+    {
+        binPositions.resize (m.size());
+        const double binWidth = (double) sampleRate / (2.0 * (double) m.size());
+        for (size_t i = 0; i < m.size(); ++i)
+            binPositions[i] = positionOfFrequency ((double) i * binWidth);
+        binPositionsRate = sampleRate;
+        binPositionsFrom = minFrequency;
+        binPositionsWarp = warpExponent;
+        binPositionsBase = logBase;
+    }
 
     for (size_t i = 0; i < m.size(); ++i)
     {
         const float level = levelOfMagnitude (m[i]);
-        const float x = positionOfFrequency ((double) i * binWidth);
+        const float x = binPositions[i];
         const float y = span > 0.0f ? juce::jlimit (0.0f, 1.0f, 1.0f - (level - lo) / span) : 0.5f;
         if (i == 0)
             curve.startNewSubPath (x, y);
@@ -256,7 +307,78 @@ juce::String IRGraph::readoutText (float a, float b)
     return "Freq: " + juce::String (frequency, 1) + "Hz | " + "Amp: " + juce::String ((double) level, 1) + "dB";
 }
 
+void IRGraph::parentHierarchyChanged()
+{
+    backdrop = findParentComponentOfClass<BackdropSource>();
+    setOpaque (backdrop != nullptr);
+}
+
+void IRGraph::mouseDown (const juce::MouseEvent& e)
+{
+    markPictureDirty();
+    Graph::mouseDown (e);
+}
+
+void IRGraph::mouseDrag (const juce::MouseEvent& e)
+{
+    markPictureDirty();
+    Graph::mouseDrag (e);
+}
+
+void IRGraph::mouseUp (const juce::MouseEvent& e)
+{
+    markPictureDirty();
+    Graph::mouseUp (e);
+}
+
 void IRGraph::paintOverChildren (juce::Graphics& g)
+{
+    if (backdrop == nullptr)
+        return paintGraph (g);
+
+    // Opaque: the backdrop behind the graph first, exactly as the layers behind
+    // would have painted it, then the graph over it.
+    auto* source = dynamic_cast<juce::Component*> (backdrop);
+    const auto area = source != nullptr ? source->getLocalArea (this, getLocalBounds()) : getLocalBounds();
+    if (! EditorDrawing::usesCaches())
+    {
+        backdrop->drawBackdrop (g, area);
+        return paintGraph (g);
+    }
+    const float scale = EditorDrawing::displayScaleOf (g);
+    const auto key = backdrop->getBackdropKey();
+    const int width = (int) std::ceil ((float) getWidth() * scale), height = (int) std::ceil ((float) getHeight() * scale);
+    if (! picture.isValid() || picture.getWidth() != width || picture.getHeight() != height || pictureScale != scale ||
+        pictureBackdropKey != key || pictureArea != area)
+    {
+        picture = juce::Image (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, height), false,
+                               juce::SoftwareImageType());
+        pictureScale = scale;
+        pictureBackdropKey = key;
+        pictureArea = area;
+        pictureDirty.clear();
+        pictureDirty.add (getLocalBounds());
+    }
+    if (! pictureDirty.isEmpty())
+    {
+        // The changed parts, drawn as a full paint would draw them there.
+        juce::Graphics pg (picture);
+        if (scale != 1.0f)
+            pg.addTransform (juce::AffineTransform::scale (scale));
+        if (pg.reduceClipRegion (pictureDirty))
+        {
+            backdrop->drawBackdrop (pg, area);
+            paintGraph (pg);
+        }
+        pictureDirty.clear();
+    }
+    if (scale == 1.0f)
+        g.drawImageAt (picture, 0, 0);
+    else
+        g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale));
+}
+
+void IRGraph::paintGraph (juce::Graphics& g)
 {
     {
         juce::Graphics::ScopedSaveState state (g);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/drawing/BackdropSource.h"
 #include "editor/graphs/Graph.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -31,6 +32,10 @@ public:
     void timerCallback() override;
     void resized() override;
     void paintOverChildren (juce::Graphics& g) override;
+    void parentHierarchyChanged() override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
     void buttonClicked (juce::Button*) override {}
 
     void rebuildCurve() override;
@@ -71,9 +76,16 @@ private:
     // rebuildCurve; buildCurve then lays the curve out.
     void rebuildFrom (const std::vector<double>& m);
     void buildCurve (const std::vector<double>& m);
-    // True when the curve or the labels differ from those drawn last.
+    // True when the curve or the labels differ from those drawn last; the areas
+    // that changed are then marked for the picture and repainted.
     bool pictureChanged();
     const juce::String& labelText (int value);
+    // Labels, curve, read-out and waiting text.
+    void paintGraph (juce::Graphics& g);
+
+    std::vector<float> binPositions;
+    float binPositionsRate = 0.0f, binPositionsFrom = 0.0f;
+    double binPositionsWarp = 0.0, binPositionsBase = 0.0;
 
     const std::vector<double>* liveResponse = nullptr;
     const juce::uint32* liveCount = nullptr;
@@ -89,6 +101,7 @@ private:
         float low = 0.0f, high = 0.0f, rate = 0.0f;
         juce::Rectangle<int> plot;
         int width = 0, height = 0;
+        juce::Rectangle<int> curveArea;
     } drawn;
     std::array<juce::Path, 3> strokes;
     bool strokesValid = false;
@@ -97,4 +110,18 @@ private:
     juce::Font labelFont, textFont;
     juce::String waiting;
     juce::Path readoutDot;
+
+    // In the editor the graph paints the backdrop behind it itself and is opaque;
+    // its whole picture is then cached and drawn anew only where the curve, the
+    // labels or the read-out changed (or whole when the backdrop or its place
+    // changed).
+    BackdropSource* backdrop = nullptr;
+    juce::Image picture;
+    float pictureScale = 0.0f;
+    juce::uint64 pictureBackdropKey = 0;
+    juce::Rectangle<int> pictureArea;
+    juce::RectangleList<int> pictureDirty;
+    void markPictureDirty (juce::Rectangle<int> area);
+    void markPictureDirty() { markPictureDirty (getLocalBounds()); }
+    juce::Rectangle<int> curveArea() const;
 };
