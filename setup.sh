@@ -15,6 +15,8 @@ packages=(
     libgl1-mesa-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-inter fonts-dejavu-core
+    # The engine benchmark's reference EQ (x42 fil4, an LV2 plug-in).
+    x42-plugins
     # The Windows module: MinGW-w64 cross compiler (posix threads), zlib and the
     # stb_image PNG decoder for it, and Wine to run the Windows tests.
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libstb-dev wine wine64

@@ -10,7 +10,8 @@ endif()
 # once per build:
 #   Tarvolo       - JUCE's "shared code" target made by juce_add_plugin. It holds
 #                   only the JUCE modules (and VST3 hosting, which the host-level
-#                   tests use). The VST3 and Standalone wrappers link it.
+#                   tests use, and on Linux LV2 hosting, which the benchmark uses).
+#                   The VST3 and Standalone wrappers link it.
 #   tarvolo_core  - all of our own code (engine, shared, editor, presets). It is
 #                   compiled against the same JUCE configuration and linked by the
 #                   wrappers and by every test executable.
@@ -50,6 +51,12 @@ target_compile_definitions(Tarvolo PUBLIC
     # The product opens no modal loop; tests need the message loop to pump
     # asynchronous host and GUI callbacks.
     JUCE_MODAL_LOOPS_PERMITTED=1)
+
+# LV2 hosting (Linux): the engine benchmark loads a system EQ plug-in through it
+# as its reference. Nothing in the plug-in itself hosts anything.
+if(NOT WIN32)
+    target_compile_definitions(Tarvolo PUBLIC JUCE_PLUGINHOST_LV2=1)
+endif()
 
 target_link_libraries(Tarvolo
     PRIVATE
