@@ -12,7 +12,7 @@ endif()
 #                   only the JUCE modules (and VST3 hosting, which the host-level
 #                   tests use, and on Linux LV2 hosting, which the benchmark uses).
 #                   The VST3 and Standalone wrappers link it.
-#   tarvolo_core  - all of our own code (engine, shared, editor, presets). It is
+#   tarvolo_core  - all of our own code (shared, presets, engine, editor). It is
 #                   compiled against the same JUCE configuration and linked by the
 #                   wrappers and by every test executable.
 # The sanitized test build recompiles only tarvolo_core's sources.
