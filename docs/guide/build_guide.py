@@ -13,6 +13,10 @@ product has them:
   {{hints GROUP MATRIX "Band" "Hz" "Boost" "Cut"}}
                                   the ten hints of a layout group and matrix mode as a
                                   table with the given column headings
+  {{hint-tables "Chromatic layouts" ", " "Band" "Hz" "Boost" "Cut"}}
+                                  all twelve hint tables, each under a heading naming its
+                                  layout group and matrix mode (the given name for the
+                                  chromatic layouts, joined by the given separator)
   {{layouts "Layout" "Band"}}     the fifteen band layouts with their ten labels
   {{param ID}}                    a host parameter's name
   {{parameters "No." "Name" "Range" "Default" "on" "off"}}
@@ -55,7 +59,7 @@ class Filler:
         words = shlex.split(match.group(1))
         if not words:
             raise GuideError("empty placeholder")
-        handler = getattr(self, "fill_" + words[0], None)
+        handler = getattr(self, "fill_" + words[0].replace("-", "_"), None)
         if handler is None:
             raise GuideError("unknown placeholder {{%s}}" % match.group(1))
         try:
@@ -88,6 +92,16 @@ class Filler:
         return ("<table class=\"hints\"><thead><tr><th class=num>%s</th>%s<th>%s</th><th>%s</th></tr></thead>"
                 "<tbody>%s</tbody></table>" % (esc(band_heading), hz_head, esc(boost_heading), esc(cut_heading),
                                                "".join(rows)))
+
+    def fill_hint_tables(self, notes_name, separator, band_heading, hz_heading, boost_heading, cut_heading):
+        names = {"iso": "ISO", "notes": notes_name, "mix": "MIX", "master": "MASTER"}
+        matrices = dict(zip(MATRICES, (self.texts["matrixNames"][i] for i in (0, 3, 4))))
+        parts = []
+        for group in GROUPS:
+            for matrix in MATRICES:
+                parts.append("<h2>%s%s%s</h2>" % (esc(names[group]), esc(separator), esc(matrices[matrix])))
+                parts.append(self.fill_hints(group, matrix, band_heading, hz_heading, boost_heading, cut_heading))
+        return "\n".join(parts)
 
     def fill_layouts(self, layout_heading, band_heading):
         head = "".join("<th class=num>%s&nbsp;%d</th>" % (esc(band_heading), b) for b in range(1, 11))

@@ -5,7 +5,8 @@
 // the host parameters), written as JSON so guide and editor never disagree.
 //
 // Usage: tarvolo_guide_pictures <output folder>
-// Runs on a fresh temporary home folder, so no real preset or setting is touched.
+// Runs on a fresh temporary home folder (the tests' own), so no real preset or
+// setting is touched.
 // A picture whose bytes did not change is not rewritten (the guides are only
 // rebuilt when what they show changed). Single-threaded: everything here runs on
 // the message thread, audio included.
@@ -16,13 +17,13 @@
 #include "shared/BandTables.h"
 #include "shared/Identifiers.h"
 #include "shared/platform/Platform.h"
+#include "support/TestEnvironment.h"
 #include "support/X11Atoms.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 
 namespace
@@ -349,17 +350,6 @@ juce::var parametersAsJson (PluginProcessor& processor)
     return list;
 }
 
-juce::File makeTemporaryHome()
-{
-    auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("tarvolo-guide-pictures", "", false);
-    home.getChildFile ("Documents").createDirectory();
-    home.getChildFile (".config").createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-    platform::setCommonDocumentsFolderOverride (home.getChildFile ("Documents"));
-    return home;
-}
 } // namespace
 
 int main (int argc, char** argv)
@@ -376,7 +366,7 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    const auto home = makeTemporaryHome();
+    const auto home = tarvolo::test::makeFreshHome ("guide-pictures");
     tarvolo::test::internWindowManagerAtoms();
     bool failed = false;
     {
