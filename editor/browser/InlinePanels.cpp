@@ -50,14 +50,16 @@ MPresetManager::WarningInlinePanel::WarningInlinePanel()
         if (action)
             action();
     };
-    cancelButton.onClick = [this]
-    {
-        if (cancelAction)
-            cancelAction();
-        else
-            setVisible (false);
-    };
+    cancelButton.onClick = [this] { cancel(); };
     setVisible (false);
+}
+
+void MPresetManager::WarningInlinePanel::cancel()
+{
+    if (cancelAction)
+        cancelAction();
+    else
+        setVisible (false);
 }
 
 MPresetManager::WarningInlinePanel::~WarningInlinePanel()

@@ -13,6 +13,8 @@
 #include "shared/Identifiers.h"
 #include "shared/platform/Platform.h"
 
+#include <utility>
+
 namespace
 {
 const juce::String reservedNameText = "The name Default is reserved for the Default Preset.";
@@ -269,6 +271,8 @@ void MPresetManager::toggleSaveAsPanel()
         return;
     }
 
+    // The new preset goes where the list was when the panel opened.
+    saveAsFolder = listModel.currentFolder;
     saveAsPanel.editor.setText ("New Preset", false);
     saveAsPanel.editor.selectAll();
     saveAsPanel.setVisible (true);
@@ -282,7 +286,7 @@ void MPresetManager::toggleSaveAsPanel()
 
 void MPresetManager::savePresetAs (juce::String name)
 {
-    const auto d = listModel.currentFolder;
+    const auto d = saveAsFolder;
     if (! d.isDirectory() || ! presetpaths::liesInsidePresetsRoot (d))
     {
         showPresetAlert ("Save Preset", "Destination folder is invalid.");
@@ -335,6 +339,7 @@ void MPresetManager::confirmOverwrite()
 {
     if (selectedRow() < 0)
     {
+        overwriteTarget = {};
         saveWarningPanel.setMode (true);
         saveWarningPanel.showMessage ("Pick a preset to save!");
         resized();
@@ -342,23 +347,53 @@ void MPresetManager::confirmOverwrite()
         return;
     }
 
+    const auto f = selectedFile();
+    if (isProtectedDefault (f))
+    {
+        openSaveAsInsteadOfOverwriting();
+        return;
+    }
+
+    overwriteTarget = { f, false };
     saveWarningPanel.setMode (false);
-    saveWarningPanel.showMessage ("Overwrite the preset '" + displayNameOf (selectedFile()) + "'?");
+    saveWarningPanel.showMessage ("Overwrite the preset '" + displayNameOf (f) + "'?");
     resized();
     repaint();
 }
 
 void MPresetManager::overwriteSelectedPreset()
 {
-    if (selectedRow() < 0)
+    // Ctrl+S: the selected row's preset, or the current one when no row is selected.
+    const auto f = selectedRow() >= 0 ? selectedFile() : presetpaths::fileFromAbsolutePath (currentPresetPath);
+    if (isProtectedDefault (f))
     {
-        hideIfShown (saveWarningPanel);
-        resized();
+        openSaveAsInsteadOfOverwriting();
         return;
     }
+    overwritePreset (f);
+}
 
-    const auto f = selectedFile();
-    if (f == juce::File() || ! f.existsAsFile() || ! presetpaths::liesStrictlyInsidePresetsRoot (f))
+bool MPresetManager::isProtectedDefault (const juce::File& file) const
+{
+    return file != juce::File() && isDefaultName (file);
+}
+
+// The Default preset is what every new instance starts from: only the start-up
+// creation and "Set Default Size" write it. Saving over it asks for a new name.
+void MPresetManager::openSaveAsInsteadOfOverwriting()
+{
+    hideIfShown (saveWarningPanel);
+    if (! isBrowserVisible())
+        onNameButtonClicked();
+    if (! saveAsPanel.isVisible())
+        toggleSaveAsPanel();
+    resized();
+}
+
+void MPresetManager::overwritePreset (const juce::File& f)
+{
+    if (f == juce::File() || ! f.existsAsFile() || ! presetpaths::liesStrictlyInsidePresetsRoot (f) ||
+        isProtectedDefault (f))
         return;
 
     if (! writeStateTo (f))
@@ -409,13 +444,19 @@ void MPresetManager::beginRename()
     {
         const auto folder = listModel.currentFolder;
         if (listModel.mode == 0 && presetpaths::liesStrictlyInsidePresetsRoot (folder) && folder.isDirectory())
+        {
+            renameTarget = { folder, true };
             showRenamePanel (platform::fileNameOf (folder.getFullPathName()));
+        }
         return;
     }
 
     const auto f = selectedFile();
     if (f != juce::File() && ! f.isDirectory())
+    {
+        renameTarget = { f, false };
         showRenamePanel (displayNameOf (f));
+    }
 }
 
 void MPresetManager::showRenamePanel (juce::String text)
@@ -441,10 +482,15 @@ void MPresetManager::showRenamePanel (juce::String text)
 
 void MPresetManager::renameItem (juce::String name)
 {
-    if (selectedRow() < 0)
+    // The file or folder the panel named when it opened, whatever is selected now.
+    const auto target = std::exchange (renameTarget, {});
+    if (target.file == juce::File())
+        return;
+
+    if (target.isFolder)
     {
-        const auto o = listModel.currentFolder;
-        if (listModel.mode != 0 || ! presetpaths::liesStrictlyInsidePresetsRoot (o) || ! o.isDirectory())
+        const auto o = target.file;
+        if (! presetpaths::liesStrictlyInsidePresetsRoot (o) || ! o.isDirectory())
             return;
 
         const auto n = cleanPresetName (name);
@@ -479,8 +525,8 @@ void MPresetManager::renameItem (juce::String name)
         return;
     }
 
-    const auto o = selectedFile();
-    if (o == juce::File() || o.isDirectory() || ! presetpaths::liesStrictlyInsidePresetsRoot (o) || isDefaultName (o))
+    const auto o = target.file;
+    if (o.isDirectory() || ! presetpaths::liesStrictlyInsidePresetsRoot (o) || isDefaultName (o))
         return;
 
     const auto n = cleanPresetName (name);
@@ -568,11 +614,13 @@ void MPresetManager::followMovedPreset (const juce::File& from, const juce::File
 //==============================================================================
 void MPresetManager::confirmDelete()
 {
+    deleteTarget = {};
     if (selectedRow() < 0)
     {
         const auto folder = listModel.currentFolder;
         if (listModel.mode == 0 && presetpaths::liesStrictlyInsidePresetsRoot (folder) && folder.isDirectory())
         {
+            deleteTarget = { folder, true };
             deleteWarningPanel.setMode (false);
             deleteWarningPanel.showMessage ("Delete folder '" + platform::fileNameOf (folder.getFullPathName()) + "'?");
             resized();
@@ -591,6 +639,7 @@ void MPresetManager::confirmDelete()
     }
     else
     {
+        deleteTarget = { f, false };
         deleteWarningPanel.setMode (false);
         deleteWarningPanel.showMessage ("Delete preset '" + displayNameOf (f) + "'?");
     }
@@ -599,10 +648,15 @@ void MPresetManager::confirmDelete()
 
 void MPresetManager::deleteItem()
 {
-    if (selectedRow() < 0)
+    // The file or folder the panel named when it opened, whatever is selected now.
+    const auto target = std::exchange (deleteTarget, {});
+    if (target.file == juce::File())
+        return;
+
+    if (target.isFolder)
     {
-        const auto o = listModel.currentFolder;
-        if (listModel.mode != 0 || ! presetpaths::liesStrictlyInsidePresetsRoot (o) || ! o.isDirectory())
+        const auto o = target.file;
+        if (! presetpaths::liesStrictlyInsidePresetsRoot (o) || ! o.isDirectory())
             return;
 
         if (! o.moveToTrash() && ! o.deleteRecursively())
@@ -616,8 +670,8 @@ void MPresetManager::deleteItem()
         return;
     }
 
-    const auto f = selectedFile();
-    if (f == juce::File() || f.isDirectory() || isDefaultName (f) || ! presetpaths::liesStrictlyInsidePresetsRoot (f))
+    const auto f = target.file;
+    if (f.isDirectory() || isDefaultName (f) || ! presetpaths::liesStrictlyInsidePresetsRoot (f))
         return;
 
     if (! f.moveToTrash() && ! f.deleteFile())

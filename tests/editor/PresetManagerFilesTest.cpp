@@ -584,7 +584,7 @@ TEST_F (PresetFiles, SnapshotOfTheOpenBrowser)
     EXPECT_EQ (rowNames()[0], "Default");
     EXPECT_TRUE (mark());
 
-    // The same browser asking for a name, and a confirmation over it.
+    // The same browser asking for a name.
     click (manager->saveAsButton);
     pump (50);
     auto withPanel = tarvolo::test::snapshot (*window);
@@ -593,10 +593,10 @@ TEST_F (PresetFiles, SnapshotOfTheOpenBrowser)
     juce::FileOutputStream panelStream (panelOut);
     ASSERT_TRUE (panelStream.openedOk());
     ASSERT_TRUE (png.writeImageToStream (withPanel, panelStream));
+    // A click elsewhere in the browser closes the open panel as a cancel.
     click (manager->deleteButton);
-    EXPECT_TRUE (manager->deleteWarningPanel.isVisible());
-    EXPECT_GT (manager->getIndexOfChildComponent (&manager->deleteWarningPanel),
-               manager->getIndexOfChildComponent (&manager->saveAsPanel))
-        << "a confirmation shows above an open name panel";
+    EXPECT_FALSE (manager->saveAsPanel.isVisible());
+    EXPECT_FALSE (manager->deleteWarningPanel.isVisible());
+    EXPECT_TRUE (manager->isBrowserVisible());
 }
 } // namespace
