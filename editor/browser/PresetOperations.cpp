@@ -9,6 +9,7 @@
 #include "editor/browser/PresetAlerts.h"
 #include "engine/PluginProcessor.h"
 #include "presets/PresetFiles.h"
+#include "presets/PresetMoves.h"
 #include "presets/PresetPaths.h"
 #include "shared/Identifiers.h"
 #include "shared/platform/Platform.h"
@@ -517,7 +518,7 @@ void MPresetManager::renameItem (juce::String name)
             return;
         }
 
-        followMovedPreset (o, t);
+        notifyPresetMoved (o, t); // every open browser follows, this one included
         listModel.rebuildFromFolder (t);
         list.updateContent();
         rebuildTree (t.getFullPathName());
@@ -560,7 +561,7 @@ void MPresetManager::renameItem (juce::String name)
         return;
     }
 
-    followMovedPreset (o, t);
+    notifyPresetMoved (o, t); // every open browser follows, this one included
 
     if (listModel.mode == 1)
     {
@@ -590,24 +591,20 @@ void MPresetManager::followMovedPreset (const juce::File& from, const juce::File
     // Favourites follow their files.
     listModel.favouritesFollowMove (from, to);
 
-    // So does the current preset: a renamed preset is current again at its new
-    // name; presets carried along with a folder keep their modified mark.
+    // So does the current preset, renamed, dragged or carried along with its
+    // folder. Its modified mark stays as it was: the file moved, but the state
+    // still differs from it exactly as before (only a load or a save clears it).
     const auto current = presetFileNamedInState();
-    if (current == juce::File())
+    if (current == juce::File() || processor == nullptr)
         return;
     const auto target = moved (current);
     if (target == juce::File())
         return;
 
-    if (current == from)
-    {
-        setCurrentPreset (target);
-        return;
-    }
-
     auto relative = target.getRelativePathFrom (juce::File (presetsRoot)).dropLastCharacters (presetExtension.length());
     processor->setSettingValue (relative, cv_t596_presetname, settingsType);
     currentPresetPath = target.getFullPathName();
+    nameButton.setButtonText (displayNameOf (target));
     displayRefreshPending = 1;
 }
 

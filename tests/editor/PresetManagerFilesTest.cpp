@@ -551,6 +551,63 @@ TEST_F (PresetFiles, APresetMovedByADropKeepsItsFavouriteAndCurrentName)
     EXPECT_EQ (manager->currentPresetPath, moved.getFullPathName());
 }
 
+// Moving the current preset, by a drop or a rename, changes where its file is,
+// not what the state holds: the modified mark stays as it was in every open
+// editor, while the name follows the file.
+TEST_F (PresetFiles, MovingTheCurrentPresetKeepsItsModifiedMarkInEveryEditor)
+{
+    const auto a = makePreset ("A.T596Preset");
+    root().getChildFile ("Target").createDirectory();
+    makeManager();
+    auto otherProcessor = std::make_unique<PluginProcessor>();
+    auto other = std::make_unique<MPresetManager> (otherProcessor.get());
+
+    openBrowser();
+    clickRow (manager->listModel.rowOfPath (a.getFullPathName()));
+    other->loadPreset (a);
+    ASSERT_EQ (setting (cv_t596_presetname), "A");
+
+    // Both editors' states now differ from the file (as the mark timer would say).
+    auto markModified = [] (PluginProcessor& p)
+    {
+        p.setSettingValue (1, cv_t596_reddotstate, settingsType);
+        p.presetModifiedMark = true;
+    };
+    markModified (*processor);
+    markModified (*otherProcessor);
+
+    auto* target =
+        manager->findItemForFolder (manager->tree.getRootItem(), root().getChildFile ("Target").getFullPathName());
+    ASSERT_NE (target, nullptr);
+    juce::DragAndDropTarget::SourceDetails details (makeFilesDragDescription ({ a.getFullPathName() }), &manager->list,
+                                                    {});
+    target->itemDropped (details, 0);
+    pump (30);
+
+    ASSERT_TRUE (root().getChildFile ("Target/A.T596Preset").existsAsFile());
+    EXPECT_EQ (setting (cv_t596_presetname), "Target/A");
+    EXPECT_EQ (otherProcessor->getSettingValue (cv_t596_presetname, settingsType).toString(), "Target/A");
+    EXPECT_TRUE (mark()) << "a drop is no save";
+    EXPECT_TRUE (otherProcessor->presetModifiedMark.load()) << "nor in the other editor";
+
+    // A rename is no save either, and the other editor follows it too.
+    clickTreeFolder (root().getChildFile ("Target"));
+    clickRow (manager->listModel.rowOfPath (root().getChildFile ("Target/A.T596Preset").getFullPathName()));
+    ASSERT_FALSE (mark()) << "the click loaded the preset";
+    markModified (*processor);
+    click (manager->renameButton);
+    enterName (manager->renamePanel, "B");
+    ASSERT_TRUE (root().getChildFile ("Target/B.T596Preset").existsAsFile());
+    EXPECT_EQ (setting (cv_t596_presetname), "Target/B");
+    EXPECT_EQ (manager->nameButton.getButtonText(), "B");
+    EXPECT_TRUE (mark());
+    EXPECT_EQ (otherProcessor->getSettingValue (cv_t596_presetname, settingsType).toString(), "Target/B");
+    EXPECT_TRUE (otherProcessor->presetModifiedMark.load());
+
+    other.reset();
+    otherProcessor.reset();
+}
+
 //==============================================================================
 TEST_F (PresetFiles, SnapshotOfTheOpenBrowser)
 {
