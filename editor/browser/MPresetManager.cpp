@@ -434,16 +434,21 @@ MTreeViewItem* MPresetManager::findItemForFolder (MTreeViewItem* item, const juc
 
 void MPresetManager::onFolderSelected (juce::File& folder)
 {
-    const bool favourites = folder.getFullPathName().equalsIgnoreCase (favouritesFolder);
-    if (favourites)
-    {
-        listModel.setFavouritesMode (1);
-    }
-    else
-    {
-        listModel.setFavouritesMode (0);
-        listModel.rebuildFromFolder (folder);
-    }
+    listModel.setFavouritesMode (0);
+    listModel.rebuildFromFolder (folder);
+    showListing (false);
+}
+
+// The "Favorites" row stands for the favourite list, never for a folder: a
+// folder named FAV on disk is an ordinary folder with a row of its own.
+void MPresetManager::onFavouritesSelected()
+{
+    listModel.setFavouritesMode (1);
+    showListing (true);
+}
+
+void MPresetManager::showListing (bool favourites)
+{
     newFolderButton.setEnabled (! favourites);
     deleteButton.setEnabled (! favourites);
 
@@ -469,7 +474,7 @@ void MPresetManager::rebuildTree (juce::String folderPathToSelect)
     folderSelectedCallback = [this] (juce::File& folder) { onFolderSelected (folder); };
 
     auto newSuperRoot = std::make_unique<SuperRootItem>();
-    auto* favourites = new FavoritesTreeItem (folderSelectedCallback);
+    auto* favourites = new FavoritesTreeItem ([this] (juce::File&) { onFavouritesSelected(); });
     auto* root = new MTreeViewItem (juce::File (presetsRoot), folderSelectedCallback);
     newSuperRoot->addSubItem (favourites);
     newSuperRoot->addSubItem (root);

@@ -113,6 +113,7 @@ public:
     void selectFolderInTree (const juce::String& path);
     MTreeViewItem* findItemForFolder (MTreeViewItem* item, const juce::String& path);
     void onFolderSelected (juce::File& folder);
+    void onFavouritesSelected();
     void onNameButtonClicked();
 
     // The file that the state's preset name entry names, or an empty File when
@@ -202,6 +203,7 @@ private:
     bool handleSaveShortcut (const juce::KeyPress& key);
     void loadRowLikeArrowKeys();
     void detachTree();
+    void showListing (bool favourites);
     void overwritePreset (const juce::File& file);
     bool isProtectedDefault (const juce::File& file) const;
     void openSaveAsInsteadOfOverwriting();

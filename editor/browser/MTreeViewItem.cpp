@@ -83,15 +83,9 @@ bool MTreeViewItem::isVisibleSubFolder (const juce::File& parent, const juce::Fi
     if (name.startsWithChar ('.'))
         return false;
 
+    juce::ignoreUnused (parent);
     const auto attributes = platform::getFileAttributes (child);
-    if (! attributes.exists || attributes.isHidden)
-        return false;
-
-    // In the presets root the favourites folder is the favourites row, never a folder row.
-    if (child == getFavouritesFolder() && parent == getFavouritesFolder().getParentDirectory())
-        return false;
-
-    return true;
+    return attributes.exists && ! attributes.isHidden;
 }
 
 bool MTreeViewItem::mightContainSubItems()

@@ -500,7 +500,7 @@ void MPresetManager::renameItem (juce::String name)
 
         const auto parent = o.getParentDirectory();
         const auto t = presetpaths::childInsideRoot (parent, n);
-        if (t == juce::File())
+        if (t == juce::File() || presetpaths::isReservedName (parent, n))
         {
             showPresetAlert ("Rename Folder", invalidNameText);
             return;

@@ -118,6 +118,40 @@ TEST_F (PresetFiles, RenameRefusals)
     EXPECT_EQ (listing (root()), before);
 }
 
+// "FAV" names the favourites row's folder: no folder of the root may take it,
+// in any letter case; below the root it is an ordinary name.
+TEST_F (PresetFiles, NoRootFolderIsRenamedFav)
+{
+    makePreset ("Drums/Kick.T596Preset");
+    makePreset ("Drums/Rooms/Hall.T596Preset");
+    makeManager();
+    openBrowser();
+
+    for (auto name : { "FAV", "fav", "Fav" })
+    {
+        SCOPED_TRACE (name);
+        alerts.clear();
+        clickTreeFolder (root().getChildFile ("Drums"));
+        click (manager->renameButton);
+        enterName (manager->renamePanel, name);
+        EXPECT_EQ (alerts, juce::StringArray ({ "Rename Folder | This name cannot be used." }));
+        EXPECT_TRUE (root().getChildFile ("Drums/Kick.T596Preset").existsAsFile());
+        EXPECT_FALSE (root().getChildFile (name).exists());
+    }
+
+    alerts.clear();
+    clickTreeFolder (root().getChildFile ("Drums/Rooms"));
+    click (manager->renameButton);
+    enterName (manager->renamePanel, "fav");
+    EXPECT_TRUE (root().getChildFile ("Drums/fav/Hall.T596Preset").existsAsFile());
+    EXPECT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
+
+    // Its row is an ordinary folder row, which lists its presets.
+    clickTreeFolder (root().getChildFile ("Drums/fav"));
+    EXPECT_EQ (manager->listModel.mode, 0);
+    EXPECT_EQ (rowNames(), juce::StringArray ({ "Hall" }));
+}
+
 TEST_F (PresetFiles, RenameAFolderKeepsItsPresetsReachable)
 {
     makePreset ("Keys/Piano.T596Preset");
