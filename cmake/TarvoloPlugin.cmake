@@ -101,6 +101,14 @@ function(tarvolo_add_core_library name)
         PRIVATE $<TARGET_PROPERTY:Tarvolo,COMPILE_DEFINITIONS>
         PUBLIC JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1)
     target_compile_options(${name} PRIVATE ${TARVOLO_WARNINGS})
+    # The engine's hot loops are built twice (engine/dsp/simd): for any x86-64
+    # processor and, in this one file only, for AVX2 with FMA; the engine picks
+    # one at prepare from what the processor has. Their helpers pass 256-bit
+    # vectors between always-inlined functions, hence no ABI notes.
+    set_source_files_properties("${CMAKE_SOURCE_DIR}/engine/dsp/simd/KernelsAvx2.cpp" TARGET_DIRECTORY ${name}
+        PROPERTIES COMPILE_OPTIONS "-mavx2;-mfma;-ffp-contract=off;-Wno-psabi")
+    set_source_files_properties("${CMAKE_SOURCE_DIR}/engine/dsp/simd/KernelsBaseline.cpp" TARGET_DIRECTORY ${name}
+        PROPERTIES COMPILE_OPTIONS "-Wno-psabi")
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE TRUE
         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN TRUE)
     target_link_libraries(${name} PUBLIC Tarvolo)
