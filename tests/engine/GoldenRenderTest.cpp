@@ -149,6 +149,7 @@ Signal silenceSoundSilence (double rate)
 GoldenRender render (const Setting& setting, const Signal& signal)
 {
     chaintest::Rig rig (setting.rate, blockSize, driftDraw);
+    EXPECT_STREQ (rig.chain().getKernels().name, kernels::kernelsFor (kernels::bestKernelPath()).name);
     for (const auto& [id, value] : setting.parameters)
         rig.set (id, value);
     GoldenRender out { signal.left, signal.right };
