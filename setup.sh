@@ -14,7 +14,7 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     libgl1-mesa-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth fonts-inter fonts-dejavu-core
+    xvfb xauth fonts-inter fonts-dejavu-core fonts-droid-fallback
     # The Windows module: MinGW-w64 cross compiler (posix threads), zlib and the
     # stb_image PNG decoder for it, and Wine to run the Windows tests.
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libstb-dev wine wine64

@@ -2,30 +2,41 @@
 
 #include "TarvoloArt.h"
 
+#include <unordered_map>
+
 namespace EditorTypeface
 {
 namespace
 {
-// Glyph numbers of the secondary face are shifted by this much so that the two
-// faces' glyph numbers never collide.
-constexpr int secondaryGlyphBase = 0x400000;
-
-// A typeface made of two: every character comes from the primary face unless the
-// primary has no glyph for it, in which case the secondary one supplies it.
+// A typeface made of several: every character comes from the primary face unless
+// the primary has no glyph for it, in which case the first fallback face that
+// has one supplies it.
+//
+// What "no glyph" looks like depends on the font back end: Windows GDI gives
+// glyph 0xffff, while JUCE's FreeType faces number glyphs by character and hand
+// out the font's missing-glyph box (its glyph 0) under the character's number.
+// So a glyph counts as missing when its number is 0 or 0xffff, or when its
+// outline is the face's glyph-0 outline. Message thread (text layout and paint).
 class FallbackTypeface : public juce::Typeface
 {
 public:
-    FallbackTypeface (juce::Typeface::Ptr primaryFace, juce::Typeface::Ptr secondaryFace)
-        : juce::Typeface (primaryFace->getName(), primaryFace->getStyle()),
-          primary (std::move (primaryFace)),
-          secondary (std::move (secondaryFace))
+    FallbackTypeface (juce::Typeface::Ptr primaryFace, juce::Array<juce::Typeface::Ptr> fallbackFaces)
+        : juce::Typeface (primaryFace->getName(), primaryFace->getStyle())
     {
+        faces.add (std::move (primaryFace));
+        faces.addArray (fallbackFaces);
+        for (auto& face : faces)
+        {
+            juce::Path box;
+            face->getOutlineForGlyph (0, box);
+            missingGlyphs.add (box);
+        }
     }
 
-    float getAscent() const override { return primary->getAscent(); }
-    float getDescent() const override { return primary->getDescent(); }
-    float getHeightToPointsFactor() const override { return primary->getHeightToPointsFactor(); }
-    bool isHinted() const override { return primary->isHinted(); }
+    float getAscent() const override { return faces.getFirst()->getAscent(); }
+    float getDescent() const override { return faces.getFirst()->getDescent(); }
+    float getHeightToPointsFactor() const override { return faces.getFirst()->getHeightToPointsFactor(); }
+    bool isHinted() const override { return faces.getFirst()->isHinted(); }
 
     float getStringWidth (const juce::String& text) override
     {
@@ -37,45 +48,82 @@ public:
 
     void getGlyphPositions (const juce::String& text, juce::Array<int>& glyphs, juce::Array<float>& xOffsets) override
     {
+        const juce::ScopedLock guard (lock);
         xOffsets.add (0.0f);
         float x = 0.0f;
         for (auto t = text.getCharPointer(); ! t.isEmpty();)
         {
-            const auto c = t.getAndAdvance();
-            const juce::String one = juce::String::charToString (c);
-            juce::Array<int> g;
-            juce::Array<float> o;
-            primary->getGlyphPositions (one, g, o);
-            bool fromSecondary = false;
-            if ((g.isEmpty() || g.getFirst() == 0) && secondary != nullptr && c > 32)
-            {
-                juce::Array<int> g2;
-                juce::Array<float> o2;
-                secondary->getGlyphPositions (one, g2, o2);
-                if (! g2.isEmpty() && g2.getFirst() != 0)
-                {
-                    g = g2;
-                    o = o2;
-                    fromSecondary = true;
-                }
-            }
-            if (g.isEmpty())
+            const auto& r = resolve (t.getAndAdvance());
+            if (! r.exists)
                 continue;
-            glyphs.add (fromSecondary ? g.getFirst() + secondaryGlyphBase : g.getFirst());
-            x += o.size() > 1 ? o[1] - o[0] : 0.0f;
+            glyphs.add (r.glyph);
+            x += r.advance;
             xOffsets.add (x);
         }
     }
 
     bool getOutlineForGlyph (int glyphNumber, juce::Path& path) override
     {
-        if (glyphNumber >= secondaryGlyphBase && secondary != nullptr)
-            return secondary->getOutlineForGlyph (glyphNumber - secondaryGlyphBase, path);
-        return primary->getOutlineForGlyph (glyphNumber, path);
+        const int face = glyphNumber / fallbackGlyphBase;
+        if (face > 0 && face < faces.size())
+            return faces.getUnchecked (face)->getOutlineForGlyph (glyphNumber % fallbackGlyphBase, path);
+        return faces.getFirst()->getOutlineForGlyph (glyphNumber, path);
     }
 
 private:
-    juce::Typeface::Ptr primary, secondary;
+    // Glyph numbers of the n-th fallback face are shifted by n times this much, so
+    // that the faces' glyph numbers never collide.
+    static constexpr int fallbackGlyphBase = 0x400000;
+
+    struct Resolved
+    {
+        bool exists = false;
+        int glyph = 0;
+        float advance = 0.0f;
+    };
+
+    bool isMissing (int face, int glyph)
+    {
+        if (glyph == 0 || glyph == 0xffff)
+            return true;
+        juce::Path outline;
+        faces.getUnchecked (face)->getOutlineForGlyph (glyph, outline);
+        const auto& box = missingGlyphs.getReference (face);
+        return ! box.isEmpty() && outline == box;
+    }
+
+    const Resolved& resolve (juce::juce_wchar c)
+    {
+        if (const auto known = resolved.find (c); known != resolved.end())
+            return known->second;
+
+        const juce::String one = juce::String::charToString (c);
+        Resolved first, found;
+        for (int face = 0; face < faces.size(); ++face)
+        {
+            juce::Array<int> g;
+            juce::Array<float> o;
+            faces.getUnchecked (face)->getGlyphPositions (one, g, o);
+            if (g.isEmpty())
+                continue;
+            const Resolved r { true, g.getFirst() + face * fallbackGlyphBase, o.size() > 1 ? o[1] - o[0] : 0.0f };
+            if (face == 0)
+                first = r;
+            // White space and control characters have no ink in any face.
+            if (c <= 32 || ! isMissing (face, g.getFirst()))
+            {
+                found = r;
+                break;
+            }
+        }
+        // No face has it: the primary's own missing glyph, as a plain font would draw.
+        return resolved[c] = found.exists ? found : first;
+    }
+
+    juce::Array<juce::Typeface::Ptr> faces;
+    juce::Array<juce::Path> missingGlyphs;
+    juce::CriticalSection lock;
+    std::unordered_map<juce::juce_wchar, Resolved> resolved;
 };
 
 // Owns the typeface until JUCE shuts down (so it is released while the font
@@ -86,9 +134,17 @@ struct Holder : private juce::DeletedAtShutdown
     {
         auto inter = juce::Typeface::createSystemTypefaceFor (TarvoloArt::InterRegular_otf,
                                                               (size_t) TarvoloArt::InterRegular_otfSize);
-        auto dejaVu = juce::Typeface::createSystemTypefaceFor (TarvoloArt::DejaVuSans_ttf,
-                                                               (size_t) TarvoloArt::DejaVuSans_ttfSize);
-        face = inter != nullptr ? juce::Typeface::Ptr (new FallbackTypeface (inter, dejaVu)) : dejaVu;
+        juce::Array<juce::Typeface::Ptr> fallbacks;
+        for (auto [data, size] :
+             { std::pair<const char*, int> { TarvoloArt::DejaVuSans_ttf, TarvoloArt::DejaVuSans_ttfSize },
+               std::pair<const char*, int> { TarvoloArt::DroidSansFallback_ttf,
+                                             TarvoloArt::DroidSansFallback_ttfSize } })
+            if (auto face = juce::Typeface::createSystemTypefaceFor (data, (size_t) size))
+                fallbacks.add (face);
+        if (inter != nullptr)
+            face = new FallbackTypeface (inter, fallbacks);
+        else if (! fallbacks.isEmpty())
+            face = fallbacks.getFirst();
     }
     ~Holder() override { clearSingletonInstance(); }
 
