@@ -56,6 +56,11 @@ xvfb-run -a -s "-screen 0 2560x1440x24" bash -c '
     # for a window manager that the bare X server does not have.
     wine reg add "HKCU\\Software\\Wine\\Explorer" /v Desktop /d Default /f </dev/null >/dev/null 2>&1 || true
     wine reg add "HKCU\\Software\\Wine\\Explorer\\Desktops" /v Default /d 2560x1440 /f </dev/null >/dev/null 2>&1 || true
+    # (The desktop is made when the server starts: start it again.)
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine cmd.exe /c exit 0 </dev/null >/dev/null 2>&1 || true
     echo "Wine prefix ready in $(( $(date +%s) - started )) s: $WINEPREFIX"
     status=0
     # A test whose Wine process fails to start at all (seen once in a fresh
