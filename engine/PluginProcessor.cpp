@@ -1,7 +1,5 @@
 #include "engine/PluginProcessor.h"
 
-#include "editor/PluginEditor.h"
-
 namespace
 {
 juce::String wrapperTypeName (juce::AudioProcessor::WrapperType type)
@@ -247,10 +245,6 @@ juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
     return valueTreeState.getParameter (cv_t596_bypass_btn);
 }
 
-juce::AudioProcessorEditor* PluginProcessor::createEditor()
-{
-    return new PluginEditor (*this);
-}
 bool PluginProcessor::hasEditor() const
 {
     return true;

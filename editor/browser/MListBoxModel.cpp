@@ -3,11 +3,11 @@
 // favourites follow. Row drawing and mouse handling are in MListBoxRows.cpp.
 // Message thread only.
 
-#include "presets/MListBoxModel.h"
+#include "editor/browser/MListBoxModel.h"
 
+#include "editor/browser/MListBox.h"
 #include "presets/DragDescriptions.h"
 #include "presets/FavouritesSettings.h"
-#include "presets/MListBox.h"
 #include "presets/PresetPaths.h"
 #include "shared/Identifiers.h"
 

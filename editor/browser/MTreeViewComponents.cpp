@@ -1,4 +1,4 @@
-#include "presets/MTreeViewComponents.h"
+#include "editor/browser/MTreeViewComponents.h"
 
 //==============================================================================
 MTreeView::ItemComponent::ItemComponent (MTreeView& ownerTree, MTreeViewItem& itemToShow)

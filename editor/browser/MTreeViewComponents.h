@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presets/MTreeViewItem.h"
+#include "editor/browser/MTreeViewItem.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presets/MListBoxModel.h"
+#include "editor/browser/MListBoxModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "presets/PresetAlerts.h"
+#include "editor/browser/PresetAlerts.h"
 
 namespace
 {

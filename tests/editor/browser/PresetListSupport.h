@@ -3,8 +3,8 @@
 // A preset list model over a fresh presets root, with helpers that make preset
 // files and read the listed names.
 
+#include "editor/browser/MListBox.h"
 #include "presets/FavouritesSettings.h"
-#include "presets/MListBox.h"
 #include "support/TestEnvironment.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,7 +1,7 @@
 // Drops onto the preset tree: what ends up on disk and which alert is shown.
 
+#include "editor/browser/PresetTreeSupport.h"
 #include "presets/DragDescriptions.h"
-#include "presets/PresetTreeSupport.h"
 
 #include <gtest/gtest.h>
 

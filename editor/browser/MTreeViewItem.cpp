@@ -1,6 +1,6 @@
-#include "presets/MTreeViewItem.h"
+#include "editor/browser/MTreeViewItem.h"
 
-#include "presets/MTreeViewComponents.h"
+#include "editor/browser/MTreeViewComponents.h"
 #include "presets/PresetFiles.h"
 #include "presets/PresetPaths.h"
 #include "shared/platform/Platform.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presets/MTreeView.h"
+#include "editor/browser/MTreeView.h"
 
 #include <functional>
 #include <memory>

@@ -4,9 +4,9 @@
 // is never resolved by renaming or overwriting, and nothing is undone after a
 // partial failure. Message thread only.
 
+#include "editor/browser/MTreeViewItem.h"
+#include "editor/browser/PresetAlerts.h"
 #include "presets/DragDescriptions.h"
-#include "presets/MTreeViewItem.h"
-#include "presets/PresetAlerts.h"
 #include "presets/PresetMoves.h"
 #include "presets/PresetPaths.h"
 #include "shared/platform/Platform.h"

@@ -1,4 +1,4 @@
-#include "presets/MPresetManager.h"
+#include "editor/browser/MPresetManager.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The preset tree's folder rows: order, hidden folders, the favourites row,
 // openness across rescans and folders that vanish under the tree.
 
-#include "presets/PresetTreeSupport.h"
+#include "editor/browser/PresetTreeSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "presets/MTreeView.h"
+#include "editor/browser/MTreeView.h"
 
-#include "presets/MTreeViewComponents.h"
+#include "editor/browser/MTreeViewComponents.h"
 
 namespace
 {

@@ -5,9 +5,9 @@
 // root, and no operation replaces or removes a file it was not aimed at.
 // Message thread only.
 
+#include "editor/browser/MPresetManager.h"
+#include "editor/browser/PresetAlerts.h"
 #include "engine/PluginProcessor.h"
-#include "presets/MPresetManager.h"
-#include "presets/PresetAlerts.h"
 #include "presets/PresetFiles.h"
 #include "presets/PresetPaths.h"
 #include "shared/Identifiers.h"

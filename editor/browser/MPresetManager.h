@@ -1,9 +1,9 @@
 #pragma once
 
+#include "editor/browser/MListBox.h"
+#include "editor/browser/MTreeViewItem.h"
+#include "editor/browser/TreeLooks.h"
 #include "editor/controls/ButtonLAF.h"
-#include "presets/MListBox.h"
-#include "presets/MTreeViewItem.h"
-#include "presets/TreeLooks.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -2,8 +2,8 @@
 
 // A preset tree as the preset manager builds it, over a fresh presets root.
 
-#include "presets/MTreeViewItem.h"
-#include "presets/PresetAlerts.h"
+#include "editor/browser/MTreeViewItem.h"
+#include "editor/browser/PresetAlerts.h"
 #include "support/TestEnvironment.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

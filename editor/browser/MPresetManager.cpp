@@ -2,7 +2,7 @@
 // the callbacks that tie tree, list and buttons together. The operations the
 // buttons start live in PresetOperations.cpp. Message thread only.
 
-#include "presets/MPresetManager.h"
+#include "editor/browser/MPresetManager.h"
 
 #include "engine/PluginProcessor.h"
 #include "presets/FavouritesSettings.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presets/MTreeView.h"
+#include "editor/browser/MTreeView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,7 +2,7 @@
 // its XML, its timing, across instances), adding and removing with letter
 // case, and favourites that follow their presets when they move.
 
-#include "presets/PresetListSupport.h"
+#include "editor/browser/PresetListSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The preset list's rows: what a folder listing and the favourites listing
 // show and in which order, display names, row geometry and drag descriptions.
 
+#include "editor/browser/PresetListSupport.h"
 #include "presets/DragDescriptions.h"
-#include "presets/PresetListSupport.h"
 
 #include <gtest/gtest.h>
 

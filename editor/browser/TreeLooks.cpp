@@ -1,4 +1,4 @@
-#include "presets/TreeLooks.h"
+#include "editor/browser/TreeLooks.h"
 
 void TreeEditorLAF::fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor&)
 {

@@ -1,9 +1,9 @@
 // The preset list's rows on screen: drawing (star and name), the star box, and
 // what a click, a double click or a drag on a row does. Message thread only.
 
+#include "editor/browser/MListBox.h"
+#include "editor/browser/MListBoxModel.h"
 #include "editor/controls/EditorTypeface.h"
-#include "presets/MListBox.h"
-#include "presets/MListBoxModel.h"
 
 namespace
 {
