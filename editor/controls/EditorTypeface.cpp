@@ -1,42 +1,42 @@
 #include "editor/controls/EditorTypeface.h"
 
 #include "TarvoloArt.h"
+#include "editor/controls/FontCoverage.h"
 
-#include <unordered_map>
+#include <utility>
 
 namespace EditorTypeface
 {
 namespace
 {
+// Glyph numbers of the n-th fallback face are shifted by n times this much, so
+// that the faces' glyph numbers never collide.
+constexpr int fallbackGlyphBase = 0x400000;
+
 // A typeface made of several: every character comes from the primary face unless
-// the primary has no glyph for it, in which case the first fallback face that
-// has one supplies it.
-//
-// What "no glyph" looks like depends on the font back end: Windows GDI gives
-// glyph 0xffff, while JUCE's FreeType faces number glyphs by character and hand
-// out the font's missing-glyph box (its glyph 0) under the character's number.
-// So a glyph counts as missing when its number is 0 or 0xffff, or when its
-// outline is the face's glyph-0 outline. Message thread (text layout and paint).
+// the primary's character map lacks it, in which case the first fallback face
+// whose map has it supplies it. The font files decide, not the glyph numbers:
+// FreeType answers an unmapped character with the primary's "missing" box and
+// Windows GDI with glyph 0xffff, neither of which would give way to a fallback.
 class FallbackTypeface : public juce::Typeface
 {
 public:
-    FallbackTypeface (juce::Typeface::Ptr primaryFace, juce::Array<juce::Typeface::Ptr> fallbackFaces)
-        : juce::Typeface (primaryFace->getName(), primaryFace->getStyle())
+    struct Face
     {
-        faces.add (std::move (primaryFace));
-        faces.addArray (fallbackFaces);
-        for (auto& face : faces)
-        {
-            juce::Path box;
-            face->getOutlineForGlyph (0, box);
-            missingGlyphs.add (box);
-        }
+        juce::Typeface::Ptr typeface;
+        FontCoverage coverage;
+    };
+
+    explicit FallbackTypeface (std::vector<Face> allFaces)
+        : juce::Typeface (allFaces.front().typeface->getName(), allFaces.front().typeface->getStyle()),
+          faces (std::move (allFaces))
+    {
     }
 
-    float getAscent() const override { return faces.getFirst()->getAscent(); }
-    float getDescent() const override { return faces.getFirst()->getDescent(); }
-    float getHeightToPointsFactor() const override { return faces.getFirst()->getHeightToPointsFactor(); }
-    bool isHinted() const override { return faces.getFirst()->isHinted(); }
+    float getAscent() const override { return primary().getAscent(); }
+    float getDescent() const override { return primary().getDescent(); }
+    float getHeightToPointsFactor() const override { return primary().getHeightToPointsFactor(); }
+    bool isHinted() const override { return primary().isHinted(); }
 
     float getStringWidth (const juce::String& text) override
     {
@@ -48,82 +48,46 @@ public:
 
     void getGlyphPositions (const juce::String& text, juce::Array<int>& glyphs, juce::Array<float>& xOffsets) override
     {
-        const juce::ScopedLock guard (lock);
         xOffsets.add (0.0f);
         float x = 0.0f;
         for (auto t = text.getCharPointer(); ! t.isEmpty();)
         {
-            const auto& r = resolve (t.getAndAdvance());
-            if (! r.exists)
+            const auto c = t.getAndAdvance();
+            const size_t face = faceFor (c);
+            juce::Array<int> g;
+            juce::Array<float> o;
+            faces[face].typeface->getGlyphPositions (juce::String::charToString (c), g, o);
+            if (g.isEmpty())
                 continue;
-            glyphs.add (r.glyph);
-            x += r.advance;
+            glyphs.add (g.getFirst() + (int) face * fallbackGlyphBase);
+            x += o.size() > 1 ? o[1] - o[0] : 0.0f;
             xOffsets.add (x);
         }
     }
 
     bool getOutlineForGlyph (int glyphNumber, juce::Path& path) override
     {
-        const int face = glyphNumber / fallbackGlyphBase;
+        const auto face = (size_t) (glyphNumber / fallbackGlyphBase);
         if (face > 0 && face < faces.size())
-            return faces.getUnchecked (face)->getOutlineForGlyph (glyphNumber % fallbackGlyphBase, path);
-        return faces.getFirst()->getOutlineForGlyph (glyphNumber, path);
+            return faces[face].typeface->getOutlineForGlyph (glyphNumber % fallbackGlyphBase, path);
+        return primary().getOutlineForGlyph (glyphNumber, path);
     }
 
 private:
-    // Glyph numbers of the n-th fallback face are shifted by n times this much, so
-    // that the faces' glyph numbers never collide.
-    static constexpr int fallbackGlyphBase = 0x400000;
+    juce::Typeface& primary() const { return *faces.front().typeface; }
 
-    struct Resolved
+    // The primary face unless a fallback's map has what the primary's lacks.
+    size_t faceFor (juce::juce_wchar c) const
     {
-        bool exists = false;
-        int glyph = 0;
-        float advance = 0.0f;
-    };
-
-    bool isMissing (int face, int glyph)
-    {
-        if (glyph == 0 || glyph == 0xffff)
-            return true;
-        juce::Path outline;
-        faces.getUnchecked (face)->getOutlineForGlyph (glyph, outline);
-        const auto& box = missingGlyphs.getReference (face);
-        return ! box.isEmpty() && outline == box;
+        if (c <= 32 || faces.front().coverage.covers (c))
+            return 0;
+        for (size_t i = 1; i < faces.size(); ++i)
+            if (faces[i].coverage.covers (c))
+                return i;
+        return 0;
     }
 
-    const Resolved& resolve (juce::juce_wchar c)
-    {
-        if (const auto known = resolved.find (c); known != resolved.end())
-            return known->second;
-
-        const juce::String one = juce::String::charToString (c);
-        Resolved first, found;
-        for (int face = 0; face < faces.size(); ++face)
-        {
-            juce::Array<int> g;
-            juce::Array<float> o;
-            faces.getUnchecked (face)->getGlyphPositions (one, g, o);
-            if (g.isEmpty())
-                continue;
-            const Resolved r { true, g.getFirst() + face * fallbackGlyphBase, o.size() > 1 ? o[1] - o[0] : 0.0f };
-            if (face == 0)
-                first = r;
-            // White space and control characters have no ink in any face.
-            if (c <= 32 || ! isMissing (face, g.getFirst()))
-            {
-                found = r;
-                break;
-            }
-        }
-        // No face has it: the primary's own missing glyph, as a plain font would draw.
-        return resolved[c] = found.exists ? found : first;
-    }
-
-    juce::Array<juce::Typeface::Ptr> faces;
-    juce::Array<juce::Path> missingGlyphs;
-    juce::CriticalSection lock;
-    std::unordered_map<juce::juce_wchar, Resolved> resolved;
+    std::vector<Face> faces;
 };
 
 // Owns the typeface until JUCE shuts down (so it is released while the font
@@ -132,19 +96,18 @@ struct Holder : private juce::DeletedAtShutdown
 {
     Holder()
     {
-        auto inter = juce::Typeface::createSystemTypefaceFor (TarvoloArt::InterRegular_otf,
-                                                              (size_t) TarvoloArt::InterRegular_otfSize);
-        juce::Array<juce::Typeface::Ptr> fallbacks;
+        std::vector<FallbackTypeface::Face> faces;
         for (auto [data, size] :
-             { std::pair<const char*, int> { TarvoloArt::DejaVuSans_ttf, TarvoloArt::DejaVuSans_ttfSize },
+             { std::pair<const char*, int> { TarvoloArt::InterRegular_otf, TarvoloArt::InterRegular_otfSize },
+               std::pair<const char*, int> { TarvoloArt::DejaVuSans_ttf, TarvoloArt::DejaVuSans_ttfSize },
                std::pair<const char*, int> { TarvoloArt::DroidSansFallback_ttf,
                                              TarvoloArt::DroidSansFallback_ttfSize } })
-            if (auto face = juce::Typeface::createSystemTypefaceFor (data, (size_t) size))
-                fallbacks.add (face);
-        if (inter != nullptr)
-            face = new FallbackTypeface (inter, fallbacks);
-        else if (! fallbacks.isEmpty())
-            face = fallbacks.getFirst();
+            if (auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size))
+                faces.push_back ({ typeface, FontCoverage (data, (size_t) size) });
+        if (faces.size() > 1)
+            face = new FallbackTypeface (std::move (faces));
+        else if (! faces.empty())
+            face = faces.front().typeface;
     }
     ~Holder() override { clearSingletonInstance(); }
 
