@@ -4,6 +4,7 @@
 #include "editor/controls/FontCoverage.h"
 
 #include <utility>
+#include <vector>
 
 namespace EditorTypeface
 {
