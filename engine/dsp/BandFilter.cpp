@@ -51,6 +51,7 @@ void BandFilter::prepare (double newSampleRate, int maximumBlockSize, int numCha
     channelCount = numChannels;
     const double alpha = (double) (float) juce::jlimit (lowestK, highestK, glideK) * sampleRate / 44100.0;
     glideRatio = 1.0 - alpha;
+    glidePowerLength = -1;
     kernelSet = &kernels::kernelsFor (kernels::bestKernelPath());
     scratchFrames.assign ((size_t) juce::jmax (1, maximumBlockSize) * 2, 0.0);
 
@@ -157,10 +158,21 @@ void BandFilter::advanceGlides (int n) noexcept
 {
     if (isSettled() || n <= 0)
         return;
-    const double rn = std::pow (glideRatio, n);
+    const double rn = glideOver (n);
     for (auto& o : section.offset)
         for (auto& v : o)
             v = std::abs (v * rn) < snapDistance ? 0.0 : v * rn;
+}
+
+double BandFilter::glideOver (int n) noexcept
+{
+    // Blocks are usually all the same length: the power is kept for the last one.
+    if (n != glidePowerLength)
+    {
+        glidePower = std::pow (glideRatio, n);
+        glidePowerLength = n;
+    }
+    return glidePower;
 }
 
 void BandFilter::flushTinyState() noexcept
@@ -213,7 +225,7 @@ void BandFilter::processFrames (const kernels::KernelSet& k, double* frames, int
     // coefficient that snaps onto its target inside the block splits the block
     // there: before, it glides; from then on, its offset is 0.
     const double r = run[0]->glideRatio;
-    const double rn = std::pow (r, n);
+    const double rn = run[0]->glideOver (n);
     int snapAt[maxBandsPerRun][4][2];
     bool gliding = false;
     for (int b = 0; b < count; ++b)

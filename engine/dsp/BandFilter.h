@@ -76,10 +76,14 @@ private:
     // Moves every glide on by n samples, as processing n samples would.
     void advanceGlides (int n) noexcept;
     void flushTinyState() noexcept;
+    // (1 - alpha)^n: how far a glide closes over n samples.
+    double glideOver (int n) noexcept;
 
     double sampleRate = 44100.0;
     int channelCount = 2;
     double glideRatio = 1.0 - 0.001; // 1 - alpha
+    double glidePower = 1.0;
+    int glidePowerLength = 0;
     std::array<float, 2> frequency { 100.0f, 100.0f };
     std::array<float, 2> q { 0.707f, 0.707f };
     std::array<float, 2> gain { 1.0f, 1.0f };

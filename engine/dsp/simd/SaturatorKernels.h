@@ -118,9 +118,33 @@ inline f32x8 applySeries (f32x8 x, int i, const CubicStep* steps, int numSteps, 
     return x;
 }
 
+// Four vectors at a time through every step: one vector's steps depend on each
+// other, those of different vectors do not, so four chains keep the pipelines
+// full.
+inline void applySeries4 (float* x, int i, const CubicStep* steps, int numSteps, float trim) noexcept
+{
+    f32x8 v[4];
+    for (int j = 0; j < 4; ++j)
+        v[j] = load<f32x8> (x + i + 8 * j);
+    for (int s = 0; s < numSteps; ++s)
+    {
+        const auto& step = steps[s];
+        if (step.gain != 1.0f)
+            for (auto& w : v)
+                w *= step.gain;
+        if (step.saturate)
+            for (int j = 0; j < 4; ++j)
+                v[j] = cubicSaturate (v[j], amountsAt (step.amounts, i + 8 * j), trim);
+    }
+    for (int j = 0; j < 4; ++j)
+        store (x + i + 8 * j, v[j]);
+}
+
 void cubicSeries (float* x, int n, const CubicStep* steps, int numSteps, float trim) noexcept
 {
     int i = 0;
+    for (; i + 32 <= n; i += 32)
+        applySeries4 (x, i, steps, numSteps, trim);
     for (; i + 8 <= n; i += 8)
         store (x + i, applySeries (load<f32x8> (x + i), i, steps, numSteps, trim));
 
@@ -172,42 +196,32 @@ void differenceGroup (DifferenceGroupChunk& g) noexcept
         }
     }
 
-    // y := (1 - a) e + a y; e := e - y, rounded to float (as the scalar curve does).
+    // y := (1 - a) e + a y; e := e - y, rounded to float (as the scalar curve
+    // does): every active remover in one loop, so their recursions overlap.
+    double* state[4];
+    float* values[4];
+    double a[4], b[4], y[4];
+    int lanes = 0;
     for (int s = 0; s < 2; ++s)
-    {
-        if (! g.active[C + s])
-            continue;
-        const double a = g.dcCoefficient[s];
-        const double b = 1.0 - a;
-        if (g.numChannels == 2)
-        {
-            float* e0 = g.sineScratch[s][0];
-            float* e1 = g.sineScratch[s][1];
-            double y0 = *g.dcState[s][0], y1 = *g.dcState[s][1];
-            for (int i = 0; i < n; ++i)
+        if (g.active[C + s])
+            for (int c = 0; c < g.numChannels; ++c)
             {
-                const double x0 = (double) e0[i], x1 = (double) e1[i];
-                y0 = mulAdd (a, y0, b * x0);
-                y1 = mulAdd (a, y1, b * x1);
-                e0[i] = (float) (x0 - y0);
-                e1[i] = (float) (x1 - y1);
+                state[lanes] = g.dcState[s][c];
+                values[lanes] = g.sineScratch[s][c];
+                a[lanes] = g.dcCoefficient[s];
+                b[lanes] = 1.0 - g.dcCoefficient[s];
+                y[lanes] = *state[lanes];
+                ++lanes;
             }
-            *g.dcState[s][0] = y0;
-            *g.dcState[s][1] = y1;
-        }
-        else
+    for (int i = 0; i < n; ++i)
+        for (int l = 0; l < lanes; ++l)
         {
-            float* e0 = g.sineScratch[s][0];
-            double y0 = *g.dcState[s][0];
-            for (int i = 0; i < n; ++i)
-            {
-                const double x0 = (double) e0[i];
-                y0 = mulAdd (a, y0, b * x0);
-                e0[i] = (float) (x0 - y0);
-            }
-            *g.dcState[s][0] = y0;
+            const double e = (double) values[l][i];
+            y[l] = mulAdd (a[l], y[l], b[l] * e);
+            values[l][i] = (float) (e - y[l]);
         }
-    }
+    for (int l = 0; l < lanes; ++l)
+        *state[l] = y[l];
 
     for (int c = 0; c < g.numChannels; ++c)
     {
