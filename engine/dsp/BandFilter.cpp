@@ -21,17 +21,26 @@ constexpr int sectionIndex[5] = { 0, 1, 2, 1, 3 };
 constexpr int maxBandsPerRun = 16;
 
 // The first sample index i of a block at which a glide with offset o has snapped
-// (|o| r^(i + 1) < snapDistance), or n when it does not snap within n samples.
-int snapIndex (double o, double r, double rn, int n) noexcept
+// (|o| r^(i + 1) < snapDistance), or n when it does not snap within n samples;
+// rn is r^n, logR is log (r).
+int snapIndex (double o, double r, double rn, double logR, int n) noexcept
 {
     const double m = std::abs (o);
     if (m * rn >= snapDistance)
         return n;
-    int i = juce::jmax (0, (int) std::ceil (std::log (snapDistance / m) / std::log (r)) - 1);
-    while (i > 0 && m * std::pow (r, i) < snapDistance)
+    // From the logarithm, then settled on the exact products.
+    int i = juce::jlimit (0, n, (int) (std::log (snapDistance / m) / logR) - 1);
+    double v = m * std::pow (r, i + 1);
+    while (i > 0 && v / r < snapDistance)
+    {
+        v /= r;
         --i;
-    while (i < n && m * std::pow (r, i + 1) >= snapDistance)
+    }
+    while (i < n && v >= snapDistance)
+    {
+        v *= r;
         ++i;
+    }
     return i;
 }
 } // namespace
@@ -51,6 +60,7 @@ void BandFilter::prepare (double newSampleRate, int maximumBlockSize, int numCha
     channelCount = numChannels;
     const double alpha = (double) (float) juce::jlimit (lowestK, highestK, glideK) * sampleRate / 44100.0;
     glideRatio = 1.0 - alpha;
+    logGlideRatio = std::log (glideRatio);
     glidePowerLength = -1;
     kernelSet = &kernels::kernelsFor (kernels::bestKernelPath());
     scratchFrames.assign ((size_t) juce::jmax (1, maximumBlockSize) * 2, 0.0);
@@ -233,11 +243,12 @@ void BandFilter::processFrames (const kernels::KernelSet& k, double* frames, int
             for (int c = 0; c < 2; ++c)
             {
                 const double o = run[b]->section.offset[j][c];
-                snapAt[b][j][c] = o != 0.0 ? snapIndex (o, r, rn, n) : -1;
+                snapAt[b][j][c] = o != 0.0 ? snapIndex (o, r, rn, run[0]->logGlideRatio, n) : -1;
                 gliding = gliding || o != 0.0;
             }
 
     int start = 0;
+    double glide = r;
     while (start < n)
     {
         int end = n;
@@ -258,8 +269,7 @@ void BandFilter::processFrames (const kernels::KernelSet& k, double* frames, int
                     anyGliding = true;
                     end = juce::jmin (end, s);
                 }
-        const double glideFirst = start == 0 ? r : std::pow (r, start + 1);
-        k.bandCascade (frames + 2 * start, end - start, sections, count, glideFirst, r, gliding && anyGliding);
+        glide = k.bandCascade (frames + 2 * start, end - start, sections, count, glide, r, gliding && anyGliding);
         start = end;
     }
 

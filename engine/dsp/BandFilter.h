@@ -4,6 +4,7 @@
 #include "engine/dsp/simd/KernelSet.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 // One band of the graphic equaliser: a peak filter per stereo channel (channel 0
@@ -82,6 +83,7 @@ private:
     double sampleRate = 44100.0;
     int channelCount = 2;
     double glideRatio = 1.0 - 0.001; // 1 - alpha
+    double logGlideRatio = std::log (1.0 - 0.001);
     double glidePower = 1.0;
     int glidePowerLength = 0;
     std::array<float, 2> frequency { 100.0f, 100.0f };

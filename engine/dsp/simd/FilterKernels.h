@@ -11,8 +11,8 @@ inline constexpr int maxCascade = 8;
 // (each a chain of dependent multiply-adds) overlap instead of waiting on each
 // other. With a1 = b1: y = b0 x + s1, s1 := a1 (x - y) + s2, s2 := b2 x - a2 y.
 template <bool gliding>
-void runCascade (double* frames, int numFrames, BandSection* const* bands, int numBands, double glideFirst,
-                 double glideRatio) noexcept
+double runCascade (double* frames, int numFrames, BandSection* const* bands, int numBands, double glideFirst,
+                   double glideRatio) noexcept
 {
     struct Band
     {
@@ -35,8 +35,7 @@ void runCascade (double* frames, int numFrames, BandSection* const* bands, int n
     {
         f64x2 x = load<f64x2> (frames + 2 * i);
         const f64x2 g = splat2 (glide);
-        if (gliding)
-            glide *= glideRatio;
+        glide *= glideRatio;
         for (int k = 0; k < numBands; ++k)
         {
             auto& s = b[k];
@@ -56,20 +55,21 @@ void runCascade (double* frames, int numFrames, BandSection* const* bands, int n
         store (bands[k]->state[0], b[k].s1);
         store (bands[k]->state[1], b[k].s2);
     }
+    return glide;
 }
 
-void bandCascade (double* frames, int numFrames, BandSection* const* bands, int numBands, double glideFirst,
-                  double glideRatio, bool gliding) noexcept
+double bandCascade (double* frames, int numFrames, BandSection* const* bands, int numBands, double glideFirst,
+                    double glideRatio, bool gliding) noexcept
 {
     // Longer cascades run in parts (more bands than registers gain nothing).
+    double glideAfter = glideFirst;
     for (int first = 0; first < numBands; first += maxCascade)
     {
         const int count = numBands - first < maxCascade ? numBands - first : maxCascade;
-        if (gliding)
-            runCascade<true> (frames, numFrames, bands + first, count, glideFirst, glideRatio);
-        else
-            runCascade<false> (frames, numFrames, bands + first, count, glideFirst, glideRatio);
+        glideAfter = gliding ? runCascade<true> (frames, numFrames, bands + first, count, glideFirst, glideRatio)
+                             : runCascade<false> (frames, numFrames, bands + first, count, glideFirst, glideRatio);
     }
+    return glideAfter;
 }
 
 //==============================================================================

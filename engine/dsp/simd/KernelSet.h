@@ -106,10 +106,11 @@ struct KernelSet
     void (*nestedSine) (const float* in, float* out, int n, float atZero) noexcept;
 
     // frames[0 .. numFrames) through the bands in order. The glide factor of frame
-    // 0 is glideFirst, each next one glideRatio times the one before. gliding
-    // false: every offset is 0 (the coefficients in use are their targets).
-    void (*bandCascade) (double* frames, int numFrames, BandSection* const* bands, int numBands, double glideFirst,
-                         double glideRatio, bool gliding) noexcept;
+    // 0 is glideFirst, each next one glideRatio times the one before; returns the
+    // factor the frame after the last would have. gliding false: every offset is
+    // 0 (the coefficients in use are their targets).
+    double (*bandCascade) (double* frames, int numFrames, BandSection* const* bands, int numBands, double glideFirst,
+                           double glideRatio, bool gliding) noexcept;
 
     // numFrames frames at the base rate to 2 numFrames at twice the rate, and back.
     void (*upsample2x) (const double* in, double* out, int numFrames, const HalfBandDesign& design,
