@@ -1,5 +1,7 @@
 #include "editor/browser/MPresetManager.h"
 
+#include "editor/controls/EditorTypeface.h"
+
 namespace
 {
 const juce::String confirmGlyph = juce::String::charToString ((juce::juce_wchar) 0x2714);
@@ -48,14 +50,16 @@ MPresetManager::WarningInlinePanel::WarningInlinePanel()
         if (action)
             action();
     };
-    cancelButton.onClick = [this]
-    {
-        if (cancelAction)
-            cancelAction();
-        else
-            setVisible (false);
-    };
+    cancelButton.onClick = [this] { cancel(); };
     setVisible (false);
+}
+
+void MPresetManager::WarningInlinePanel::cancel()
+{
+    if (cancelAction)
+        cancelAction();
+    else
+        setVisible (false);
 }
 
 MPresetManager::WarningInlinePanel::~WarningInlinePanel()
@@ -98,7 +102,7 @@ void MPresetManager::WarningInlinePanel::resized()
 void MPresetManager::WarningInlinePanel::paint (juce::Graphics& g)
 {
     const int w = getWidth(), h = getHeight();
-    g.setFont (juce::Font ((float) h * 0.18f));
+    g.setFont (EditorTypeface::font ((float) h * 0.18f));
     paintPanelFrame (g, w, h);
     g.setColour (juce::Colours::white);
     g.drawFittedText (message, 0, (int) (0.3f * (float) h), w, (int) (0.2f * (float) h), juce::Justification::centred,
@@ -146,7 +150,7 @@ void MPresetManager::SaveAsInlinePanel::cancel()
 void MPresetManager::SaveAsInlinePanel::resized()
 {
     const int w = getWidth(), h = getHeight();
-    editor.applyFontToAllText (juce::Font ((float) h * 0.15f));
+    editor.applyFontToAllText (EditorTypeface::font ((float) h * 0.15f));
     editor.setBounds (part (w, h, 0.2f, 0.2f, 0.6f, 0.2f));
     placeButton (cancelButton, cancelLook, part (w, h, 0.3f, 0.7f, 0.2f, 0.25f));
     placeButton (confirmButton, confirmLook, part (w, h, 0.5f, 0.7f, 0.2f, 0.25f));

@@ -47,6 +47,64 @@ private:
     MPresetManager& owner;
 };
 
+// Lies over the whole panel, just behind the lowest inline panel that shows, so
+// that the tree, the list and every button below take no click while a panel
+// asks its question: a click there closes the panel as a cancel and does
+// nothing else. It follows the panels' visibility itself.
+class MPresetManager::PanelGuard : public juce::Component, private juce::ComponentListener
+{
+public:
+    PanelGuard (MPresetManager& o, std::initializer_list<juce::Component*> guarded)
+        : owner (o),
+          panels (guarded)
+    {
+        setInterceptsMouseClicks (true, false);
+        setVisible (false);
+        for (auto* panel : panels)
+            panel->addComponentListener (this);
+    }
+
+    ~PanelGuard() override
+    {
+        for (auto* panel : panels)
+            panel->removeComponentListener (this);
+    }
+
+    bool anyShown() const
+    {
+        for (auto* panel : panels)
+            if (panel->isVisible())
+                return true;
+        return false;
+    }
+
+    void update()
+    {
+        juce::Component* lowest = nullptr;
+        for (auto* panel : panels)
+            if (panel->isVisible() &&
+                (lowest == nullptr || owner.getIndexOfChildComponent (panel) < owner.getIndexOfChildComponent (lowest)))
+                lowest = panel;
+
+        setVisible (lowest != nullptr);
+        if (lowest != nullptr)
+        {
+            setBounds (owner.getLocalBounds());
+            toBehind (lowest);
+        }
+    }
+
+    // Message thread, from the peer's mouse events.
+    void mouseDown (const juce::MouseEvent&) override { owner.cancelInlinePanels(); }
+
+private:
+    void componentVisibilityChanged (juce::Component&) override { update(); }
+    void componentBroughtToFront (juce::Component&) override { update(); }
+
+    MPresetManager& owner;
+    std::vector<juce::Component*> panels;
+};
+
 MPresetManager::MPresetManager (PluginProcessor* p)
     : processor (p)
 {
@@ -151,7 +209,7 @@ MPresetManager::MPresetManager (PluginProcessor* p)
             resized();
             return;
         }
-        overwriteSelectedPreset();
+        overwritePreset (overwriteTarget.file);
     };
     saveWarningPanel.cancelAction = hideAndLayOut (saveWarningPanel);
 
@@ -195,6 +253,12 @@ MPresetManager::MPresetManager (PluginProcessor* p)
                                                                  &renameWarningPanel, &renamePanel, &saveAsPanel })
         addChildComponent (*panel);
 
+    panelGuard = std::make_unique<PanelGuard> (*this,
+                                               std::initializer_list<juce::Component*> {
+                                                   &saveWarningPanel, &deleteWarningPanel, &renameWarningPanel,
+                                                   &renamePanel, &saveAsPanel });
+    addChildComponent (*panelGuard);
+
     addKeyListener (this);
     setWantsKeyboardFocus (true);
     setOpaque (false);
@@ -216,6 +280,7 @@ MPresetManager::MPresetManager (PluginProcessor* p)
 
 MPresetManager::~MPresetManager()
 {
+    panelGuard.reset();
     moveFollower.reset();
     stopTimer (markRepaintTimer);
     stopTimer (markRestartTimer);
@@ -369,16 +434,21 @@ MTreeViewItem* MPresetManager::findItemForFolder (MTreeViewItem* item, const juc
 
 void MPresetManager::onFolderSelected (juce::File& folder)
 {
-    const bool favourites = folder.getFullPathName().equalsIgnoreCase (favouritesFolder);
-    if (favourites)
-    {
-        listModel.setFavouritesMode (1);
-    }
-    else
-    {
-        listModel.setFavouritesMode (0);
-        listModel.rebuildFromFolder (folder);
-    }
+    listModel.setFavouritesMode (0);
+    listModel.rebuildFromFolder (folder);
+    showListing (false);
+}
+
+// The "Favorites" row stands for the favourite list, never for a folder: a
+// folder named FAV on disk is an ordinary folder with a row of its own.
+void MPresetManager::onFavouritesSelected()
+{
+    listModel.setFavouritesMode (1);
+    showListing (true);
+}
+
+void MPresetManager::showListing (bool favourites)
+{
     newFolderButton.setEnabled (! favourites);
     deleteButton.setEnabled (! favourites);
 
@@ -404,7 +474,7 @@ void MPresetManager::rebuildTree (juce::String folderPathToSelect)
     folderSelectedCallback = [this] (juce::File& folder) { onFolderSelected (folder); };
 
     auto newSuperRoot = std::make_unique<SuperRootItem>();
-    auto* favourites = new FavoritesTreeItem (folderSelectedCallback);
+    auto* favourites = new FavoritesTreeItem ([this] (juce::File&) { onFavouritesSelected(); });
     auto* root = new MTreeViewItem (juce::File (presetsRoot), folderSelectedCallback);
     newSuperRoot->addSubItem (favourites);
     newSuperRoot->addSubItem (root);
@@ -497,6 +567,8 @@ void MPresetManager::resized()
     for (auto* panel : std::initializer_list<juce::Component*> { &saveWarningPanel, &deleteWarningPanel,
                                                                  &renameWarningPanel, &saveAsPanel, &renamePanel })
         panel->setBounds (panelBounds);
+    if (panelGuard != nullptr)
+        panelGuard->setBounds (getLocalBounds());
 
     tree.setBounds (0, e, (int) (0.5f * (float) w), (int) ((float) h - 2.5f * (float) e));
     list.setBounds ((int) (0.5f * (float) w), e, (int) (0.5f * (float) w), (int) ((float) h - 2.5f * (float) e));
@@ -559,10 +631,36 @@ bool MPresetManager::handleSaveShortcut (const juce::KeyPress& key)
     if (! key.getModifiers().isCtrlDown() || (code != 's' && code != 'S'))
         return false;
 
-    // Typing into a name panel never overwrites a preset behind the user's back.
-    if (! focusIsInNameEditor())
+    // Typing into a name panel, or any open question, never overwrites a
+    // preset behind the user's back.
+    if (! focusIsInNameEditor() && ! isInlinePanelShowing())
         overwriteSelectedPreset();
     return true;
+}
+
+bool MPresetManager::isInlinePanelShowing() const
+{
+    return panelGuard != nullptr && panelGuard->anyShown();
+}
+
+void MPresetManager::cancelInlinePanels()
+{
+    // Topmost first (a confirmation may lie over a name panel); the order is
+    // taken before any cancel, since hiding a panel moves the guard.
+    std::vector<juce::Component*> shown;
+    for (int i = getNumChildComponents(); --i >= 0;)
+        if (auto* child = getChildComponent (i); child != nullptr && child->isVisible())
+            shown.push_back (child);
+
+    for (auto* child : shown)
+    {
+        if (! child->isVisible())
+            continue;
+        if (child == &saveWarningPanel || child == &deleteWarningPanel || child == &renameWarningPanel)
+            static_cast<WarningInlinePanel*> (child)->cancel();
+        else if (child == &saveAsPanel || child == &renamePanel)
+            static_cast<SaveAsInlinePanel*> (child)->cancel();
+    }
 }
 
 bool MPresetManager::keyPressed (const juce::KeyPress& key)
@@ -572,7 +670,7 @@ bool MPresetManager::keyPressed (const juce::KeyPress& key)
 
 bool MPresetManager::listKeyPressed (juce::KeyPress& key)
 {
-    if (handleSaveShortcut (key))
+    if (handleSaveShortcut (key) || isInlinePanelShowing())
         return true;
 
     if (key.isKeyCode (juce::KeyPress::leftKey))
@@ -629,7 +727,7 @@ bool MPresetManager::treeKeyPressed (juce::KeyPress& key)
     if (superRootItem == nullptr)
         return false;
 
-    if (handleSaveShortcut (key))
+    if (handleSaveShortcut (key) || isInlinePanelShowing())
         return true;
 
     const auto mods = key.getModifiers();

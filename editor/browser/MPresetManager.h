@@ -36,6 +36,8 @@ public:
 
         void setMode (bool messageOnly);
         void showMessage (const juce::String& text);
+        // What the cancel button does: the cancel action, or else hiding the panel.
+        void cancel();
 
         void paint (juce::Graphics&) override;
         void resized() override;
@@ -65,9 +67,11 @@ public:
         std::function<void (juce::String)> action;
         std::function<void()> cancelAction;
 
+        // What the cancel button and Escape do: the cancel action, or else hiding the panel.
+        void cancel();
+
     private:
         void save();
-        void cancel();
     };
 
     explicit MPresetManager (PluginProcessor* processor);
@@ -109,11 +113,19 @@ public:
     void selectFolderInTree (const juce::String& path);
     MTreeViewItem* findItemForFolder (MTreeViewItem* item, const juce::String& path);
     void onFolderSelected (juce::File& folder);
+    void onFavouritesSelected();
     void onNameButtonClicked();
 
     // The file that the state's preset name entry names, or an empty File when
     // the entry is missing or would lead outside the presets root.
     juce::File presetFileNamedInState() const;
+
+    // True while one of the five inline panels shows. The rest of the browser
+    // then takes no clicks and no keys: a click anywhere else closes the panel
+    // as a cancel, so what the panel names cannot change under it.
+    bool isInlinePanelShowing() const;
+    // Closes every shown inline panel through its cancel action.
+    void cancelInlinePanels();
 
     // Component
     void paint (juce::Graphics&) override;
@@ -167,6 +179,16 @@ public:
     SaveAsInlinePanel saveAsPanel, renamePanel;
 
 private:
+    // The preset file or folder an inline panel acts on, taken when the panel
+    // opened; confirming acts on exactly that.
+    struct PanelTarget
+    {
+        juce::File file;
+        bool isFolder = false;
+    };
+    PanelTarget overwriteTarget, deleteTarget, renameTarget;
+    juce::File saveAsFolder;
+
     int selectedRow() const;
     juce::File selectedFile() const;
     int stripHeight() const { return nameButton.getHeight(); }
@@ -181,11 +203,18 @@ private:
     bool handleSaveShortcut (const juce::KeyPress& key);
     void loadRowLikeArrowKeys();
     void detachTree();
+    void showListing (bool favourites);
+    void overwritePreset (const juce::File& file);
+    bool isProtectedDefault (const juce::File& file) const;
+    void openSaveAsInsteadOfOverwriting();
 
     std::vector<std::unique_ptr<SuperRootItem>> retiredRoots;
 
     class MoveFollower;
     std::unique_ptr<MoveFollower> moveFollower;
+
+    class PanelGuard;
+    std::unique_ptr<PanelGuard> panelGuard;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MPresetManager)
 };

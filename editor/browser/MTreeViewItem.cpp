@@ -1,6 +1,7 @@
 #include "editor/browser/MTreeViewItem.h"
 
 #include "editor/browser/MTreeViewComponents.h"
+#include "editor/controls/EditorTypeface.h"
 #include "presets/PresetFiles.h"
 #include "presets/PresetPaths.h"
 #include "shared/platform/Platform.h"
@@ -82,15 +83,9 @@ bool MTreeViewItem::isVisibleSubFolder (const juce::File& parent, const juce::Fi
     if (name.startsWithChar ('.'))
         return false;
 
+    juce::ignoreUnused (parent);
     const auto attributes = platform::getFileAttributes (child);
-    if (! attributes.exists || attributes.isHidden)
-        return false;
-
-    // In the presets root the favourites folder is the favourites row, never a folder row.
-    if (child == getFavouritesFolder() && parent == getFavouritesFolder().getParentDirectory())
-        return false;
-
-    return true;
+    return attributes.exists && ! attributes.isHidden;
 }
 
 bool MTreeViewItem::mightContainSubItems()
@@ -598,7 +593,7 @@ void MTreeViewItem::paintItem (juce::Graphics& g, int width, int height)
 {
     const int s = ownerView != nullptr ? ownerView->getIndentSize() : 8;
 
-    g.setFont (juce::Font ((float) height * 0.9f));
+    g.setFont (EditorTypeface::font ((float) height * 0.9f));
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 102));
     const int lineX = (int) ((float) s * 0.5f);
     g.drawLine ((float) lineX, 0.0f, (float) lineX, (float) height);
@@ -700,7 +695,7 @@ void FavoritesTreeItem::paintItem (juce::Graphics& g, int width, int height)
         g.fillRect (0, 0, width, height);
     }
 
-    g.setFont (juce::Font ((float) height * 0.9f));
+    g.setFont (EditorTypeface::font ((float) height * 0.9f));
     g.setColour (juce::Colours::yellow);
     g.drawText ("Favorites",
                 juce::Rectangle<float> ((float) (int) ((float) width * 0.12f), 0.0f, (float) width, (float) height),

@@ -161,6 +161,14 @@ public:
     bool mightContainSubItems() override { return false; }
     juce::String getUniqueName() const override { return "virtual:FAVORITES"; }
     void paintItem (juce::Graphics&, int width, int height) override;
+
+    // The row is a list, not a folder: nothing is dropped into it and it is no
+    // drag source (a folder named FAV on disk has its own, ordinary row).
+    juce::var getDragSourceDescription() override { return {}; }
+    bool isInterestedInFileDrag (const juce::StringArray&) override { return false; }
+    void filesDropped (const juce::StringArray&, int) override {}
+    bool isInterestedInDragSource (const juce::DragAndDropTarget::SourceDetails&) override { return false; }
+    void itemDropped (const juce::DragAndDropTarget::SourceDetails&, int) override {}
 };
 
 // Natural order of folder names: digit runs compare as numbers, letters ignore case.

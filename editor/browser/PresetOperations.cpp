@@ -9,9 +9,12 @@
 #include "editor/browser/PresetAlerts.h"
 #include "engine/PluginProcessor.h"
 #include "presets/PresetFiles.h"
+#include "presets/PresetMoves.h"
 #include "presets/PresetPaths.h"
 #include "shared/Identifiers.h"
 #include "shared/platform/Platform.h"
+
+#include <utility>
 
 namespace
 {
@@ -269,6 +272,8 @@ void MPresetManager::toggleSaveAsPanel()
         return;
     }
 
+    // The new preset goes where the list was when the panel opened.
+    saveAsFolder = listModel.currentFolder;
     saveAsPanel.editor.setText ("New Preset", false);
     saveAsPanel.editor.selectAll();
     saveAsPanel.setVisible (true);
@@ -282,7 +287,7 @@ void MPresetManager::toggleSaveAsPanel()
 
 void MPresetManager::savePresetAs (juce::String name)
 {
-    const auto d = listModel.currentFolder;
+    const auto d = saveAsFolder;
     if (! d.isDirectory() || ! presetpaths::liesInsidePresetsRoot (d))
     {
         showPresetAlert ("Save Preset", "Destination folder is invalid.");
@@ -335,6 +340,7 @@ void MPresetManager::confirmOverwrite()
 {
     if (selectedRow() < 0)
     {
+        overwriteTarget = {};
         saveWarningPanel.setMode (true);
         saveWarningPanel.showMessage ("Pick a preset to save!");
         resized();
@@ -342,23 +348,53 @@ void MPresetManager::confirmOverwrite()
         return;
     }
 
+    const auto f = selectedFile();
+    if (isProtectedDefault (f))
+    {
+        openSaveAsInsteadOfOverwriting();
+        return;
+    }
+
+    overwriteTarget = { f, false };
     saveWarningPanel.setMode (false);
-    saveWarningPanel.showMessage ("Overwrite the preset '" + displayNameOf (selectedFile()) + "'?");
+    saveWarningPanel.showMessage ("Overwrite the preset '" + displayNameOf (f) + "'?");
     resized();
     repaint();
 }
 
 void MPresetManager::overwriteSelectedPreset()
 {
-    if (selectedRow() < 0)
+    // Ctrl+S: the selected row's preset, or the current one when no row is selected.
+    const auto f = selectedRow() >= 0 ? selectedFile() : presetpaths::fileFromAbsolutePath (currentPresetPath);
+    if (isProtectedDefault (f))
     {
-        hideIfShown (saveWarningPanel);
-        resized();
+        openSaveAsInsteadOfOverwriting();
         return;
     }
+    overwritePreset (f);
+}
 
-    const auto f = selectedFile();
-    if (f == juce::File() || ! f.existsAsFile() || ! presetpaths::liesStrictlyInsidePresetsRoot (f))
+bool MPresetManager::isProtectedDefault (const juce::File& file) const
+{
+    return file != juce::File() && isDefaultName (file);
+}
+
+// The Default preset is what every new instance starts from: only the start-up
+// creation and "Set Default Size" write it. Saving over it asks for a new name.
+void MPresetManager::openSaveAsInsteadOfOverwriting()
+{
+    hideIfShown (saveWarningPanel);
+    if (! isBrowserVisible())
+        onNameButtonClicked();
+    if (! saveAsPanel.isVisible())
+        toggleSaveAsPanel();
+    resized();
+}
+
+void MPresetManager::overwritePreset (const juce::File& f)
+{
+    if (f == juce::File() || ! f.existsAsFile() || ! presetpaths::liesStrictlyInsidePresetsRoot (f) ||
+        isProtectedDefault (f))
         return;
 
     if (! writeStateTo (f))
@@ -409,13 +445,19 @@ void MPresetManager::beginRename()
     {
         const auto folder = listModel.currentFolder;
         if (listModel.mode == 0 && presetpaths::liesStrictlyInsidePresetsRoot (folder) && folder.isDirectory())
+        {
+            renameTarget = { folder, true };
             showRenamePanel (platform::fileNameOf (folder.getFullPathName()));
+        }
         return;
     }
 
     const auto f = selectedFile();
     if (f != juce::File() && ! f.isDirectory())
+    {
+        renameTarget = { f, false };
         showRenamePanel (displayNameOf (f));
+    }
 }
 
 void MPresetManager::showRenamePanel (juce::String text)
@@ -441,10 +483,15 @@ void MPresetManager::showRenamePanel (juce::String text)
 
 void MPresetManager::renameItem (juce::String name)
 {
-    if (selectedRow() < 0)
+    // The file or folder the panel named when it opened, whatever is selected now.
+    const auto target = std::exchange (renameTarget, {});
+    if (target.file == juce::File())
+        return;
+
+    if (target.isFolder)
     {
-        const auto o = listModel.currentFolder;
-        if (listModel.mode != 0 || ! presetpaths::liesStrictlyInsidePresetsRoot (o) || ! o.isDirectory())
+        const auto o = target.file;
+        if (! presetpaths::liesStrictlyInsidePresetsRoot (o) || ! o.isDirectory())
             return;
 
         const auto n = cleanPresetName (name);
@@ -453,7 +500,7 @@ void MPresetManager::renameItem (juce::String name)
 
         const auto parent = o.getParentDirectory();
         const auto t = presetpaths::childInsideRoot (parent, n);
-        if (t == juce::File())
+        if (t == juce::File() || presetpaths::isReservedName (parent, n))
         {
             showPresetAlert ("Rename Folder", invalidNameText);
             return;
@@ -471,7 +518,7 @@ void MPresetManager::renameItem (juce::String name)
             return;
         }
 
-        followMovedPreset (o, t);
+        notifyPresetMoved (o, t); // every open browser follows, this one included
         listModel.rebuildFromFolder (t);
         list.updateContent();
         rebuildTree (t.getFullPathName());
@@ -479,8 +526,8 @@ void MPresetManager::renameItem (juce::String name)
         return;
     }
 
-    const auto o = selectedFile();
-    if (o == juce::File() || o.isDirectory() || ! presetpaths::liesStrictlyInsidePresetsRoot (o) || isDefaultName (o))
+    const auto o = target.file;
+    if (o.isDirectory() || ! presetpaths::liesStrictlyInsidePresetsRoot (o) || isDefaultName (o))
         return;
 
     const auto n = cleanPresetName (name);
@@ -514,7 +561,7 @@ void MPresetManager::renameItem (juce::String name)
         return;
     }
 
-    followMovedPreset (o, t);
+    notifyPresetMoved (o, t); // every open browser follows, this one included
 
     if (listModel.mode == 1)
     {
@@ -544,35 +591,33 @@ void MPresetManager::followMovedPreset (const juce::File& from, const juce::File
     // Favourites follow their files.
     listModel.favouritesFollowMove (from, to);
 
-    // So does the current preset: a renamed preset is current again at its new
-    // name; presets carried along with a folder keep their modified mark.
+    // So does the current preset, renamed, dragged or carried along with its
+    // folder. Its modified mark stays as it was: the file moved, but the state
+    // still differs from it exactly as before (only a load or a save clears it).
     const auto current = presetFileNamedInState();
-    if (current == juce::File())
+    if (current == juce::File() || processor == nullptr)
         return;
     const auto target = moved (current);
     if (target == juce::File())
         return;
 
-    if (current == from)
-    {
-        setCurrentPreset (target);
-        return;
-    }
-
     auto relative = target.getRelativePathFrom (juce::File (presetsRoot)).dropLastCharacters (presetExtension.length());
     processor->setSettingValue (relative, cv_t596_presetname, settingsType);
     currentPresetPath = target.getFullPathName();
+    nameButton.setButtonText (displayNameOf (target));
     displayRefreshPending = 1;
 }
 
 //==============================================================================
 void MPresetManager::confirmDelete()
 {
+    deleteTarget = {};
     if (selectedRow() < 0)
     {
         const auto folder = listModel.currentFolder;
         if (listModel.mode == 0 && presetpaths::liesStrictlyInsidePresetsRoot (folder) && folder.isDirectory())
         {
+            deleteTarget = { folder, true };
             deleteWarningPanel.setMode (false);
             deleteWarningPanel.showMessage ("Delete folder '" + platform::fileNameOf (folder.getFullPathName()) + "'?");
             resized();
@@ -591,6 +636,7 @@ void MPresetManager::confirmDelete()
     }
     else
     {
+        deleteTarget = { f, false };
         deleteWarningPanel.setMode (false);
         deleteWarningPanel.showMessage ("Delete preset '" + displayNameOf (f) + "'?");
     }
@@ -599,10 +645,15 @@ void MPresetManager::confirmDelete()
 
 void MPresetManager::deleteItem()
 {
-    if (selectedRow() < 0)
+    // The file or folder the panel named when it opened, whatever is selected now.
+    const auto target = std::exchange (deleteTarget, {});
+    if (target.file == juce::File())
+        return;
+
+    if (target.isFolder)
     {
-        const auto o = listModel.currentFolder;
-        if (listModel.mode != 0 || ! presetpaths::liesStrictlyInsidePresetsRoot (o) || ! o.isDirectory())
+        const auto o = target.file;
+        if (! presetpaths::liesStrictlyInsidePresetsRoot (o) || ! o.isDirectory())
             return;
 
         if (! o.moveToTrash() && ! o.deleteRecursively())
@@ -616,8 +667,8 @@ void MPresetManager::deleteItem()
         return;
     }
 
-    const auto f = selectedFile();
-    if (f == juce::File() || f.isDirectory() || isDefaultName (f) || ! presetpaths::liesStrictlyInsidePresetsRoot (f))
+    const auto f = target.file;
+    if (f.isDirectory() || isDefaultName (f) || ! presetpaths::liesStrictlyInsidePresetsRoot (f))
         return;
 
     if (! f.moveToTrash() && ! f.deleteFile())

@@ -120,6 +120,11 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
             showPresetAlert (title, failed);
             return;
         }
+        if (presetpaths::isReservedName (targetFolder, name))
+        {
+            showPresetAlert (title, "This name cannot be used.");
+            return;
+        }
 
         if (platform::getFileAttributes (target).exists || presetpaths::hasClashingEntry (targetFolder, name))
         {

@@ -192,25 +192,67 @@ TEST_F (DropFixture, FolderMoveCopyAndRefusals)
     EXPECT_TRUE (h.alerts.isEmpty());
 }
 
-TEST_F (DropFixture, FolderOntoMissingFavourites)
+// The "Favorites" row is a list, not a folder: no folder, preset or desktop
+// file is dropped into it (which would make or fill a hidden folder FAV), and
+// it is no drag source.
+TEST_F (DropFixture, FavouritesRowTakesNoDrops)
 {
     auto& favourites = h.favourites();
+    h.makeFolder ("FAV"); // even when such a folder exists on disk
+    const auto preset = h.makePreset ("Source/P.T596Preset");
     EXPECT_TRUE (favourites.getDragSourceDescription().isVoid());
-    favourites.itemDropped (details (dir ("Source/Inner")), 0);
-    EXPECT_EQ (h.alerts, juce::StringArray ({ "Move Folder | Move failed. Check permissions or disk." }));
-    EXPECT_TRUE (exists ("Source/Inner"));
 
-    setShift (true);
-    favourites.itemDropped (details (dir ("Source/Inner")), 0);
-    EXPECT_TRUE (exists ("FAV/Inner"));
-
-    // The presets root can never land inside itself.
-    h.alerts.clear();
-    const auto rootDescription = details (makeFolderDragDescription (h.root().getFullPathName()));
-    favourites.itemDropped (rootDescription, 0);
-    EXPECT_EQ (h.alerts, juce::StringArray ({ "Copy Folder | Copy failed. Check permissions or disk." }));
+    for (bool shift : { false, true })
+    {
+        setShift (shift);
+        const auto folderDrag = details (dir ("Source/Inner"));
+        const auto presetDrag = details (makeFilesDragDescription ({ preset.getFullPathName() }));
+        const auto rootDrag = details (makeFolderDragDescription (h.root().getFullPathName()));
+        EXPECT_FALSE (favourites.isInterestedInDragSource (folderDrag));
+        EXPECT_FALSE (favourites.isInterestedInDragSource (presetDrag));
+        EXPECT_FALSE (favourites.isInterestedInDragSource (rootDrag));
+        EXPECT_FALSE (favourites.isInterestedInFileDrag ({ preset.getFullPathName() }));
+        favourites.itemDropped (folderDrag, 0);
+        favourites.itemDropped (presetDrag, 0);
+        favourites.filesDropped ({ preset.getFullPathName() }, 0);
+    }
     setShift (false);
-    EXPECT_FALSE (favourites.isInterestedInDragSource (rootDescription));
+
+    EXPECT_TRUE (exists ("Source/Inner"));
+    EXPECT_TRUE (exists ("Source/P.T596Preset"));
+    EXPECT_EQ (juce::RangedDirectoryIterator (h.root().getChildFile ("FAV"), false, "*",
+                                              juce::File::findFilesAndDirectories),
+               juce::RangedDirectoryIterator());
+    EXPECT_TRUE (h.alerts.isEmpty()) << h.alerts.joinIntoString ("\n");
+}
+
+// No folder of the root may be called FAV in any letter case, whichever way it
+// would get there; below the root the name is free.
+TEST_F (DropFixture, NoFolderNamedFavLandsInTheRoot)
+{
+    h.makeFolder ("Source/FAV");
+    h.makeFolder ("Source/fav2/fav");
+    auto& root = h.presetsRoot();
+    for (bool shift : { false, true })
+    {
+        h.alerts.clear();
+        setShift (shift);
+        root.itemDropped (details (dir ("Source/FAV")), 0);
+        root.itemDropped (details (dir ("Source/fav2/fav")), 0);
+        const juce::String refused =
+            juce::String (shift ? "Copy Folder" : "Move Folder") + " | This name cannot be used.";
+        EXPECT_EQ (h.alerts.joinIntoString ("\n"), refused + "\n" + refused);
+    }
+    setShift (false);
+    EXPECT_FALSE (exists ("FAV"));
+    EXPECT_FALSE (exists ("fav"));
+
+    // Into a sub-folder it moves like any folder.
+    h.alerts.clear();
+    item ("Target").itemDropped (details (dir ("Source/FAV")), 0);
+    h.pump();
+    EXPECT_TRUE (exists ("Target/FAV"));
+    EXPECT_TRUE (h.alerts.isEmpty()) << h.alerts.joinIntoString ("\n");
 }
 
 TEST_F (DropFixture, ImportFromDesktop)

@@ -80,22 +80,28 @@ TEST (PresetTreeItems, DotAndHiddenFoldersAreNotListed)
     EXPECT_TRUE (presets.getSubItem (1)->mightContainSubItems());
 }
 
-TEST (PresetTreeItems, FavouritesRowIsListedOnce)
+// A folder named FAV on disk, in the root or below, is an ordinary folder with
+// a row of its own: nothing in it is hidden behind the "Favorites" row.
+TEST (PresetTreeItems, FavouritesRowIsListedOnceAndAFolderNamedFavIsOrdinary)
 {
     PresetTreeHarness h ("fav");
-    h.makeFolder ("FAV");
+    h.makeFolder ("FAV/Inside");
     h.makeFolder ("Drums/FAV");
     h.makeFolder ("Keys");
     h.build();
 
     h.presetsRoot().setOpen (true);
     h.presetsRoot().getSubItem (0)->setOpen (true);
-    EXPECT_EQ (h.rows(), juce::StringArray ({ "0:Favorites", "0:Presets", "1:Drums", "2:FAV", "1:Keys" }));
+    h.presetsRoot().getSubItem (1)->setOpen (true);
+    const juce::StringArray expected (
+        { "0:Favorites", "0:Presets", "1:Drums", "2:FAV", "1:FAV", "2:Inside", "1:Keys" });
+    EXPECT_EQ (h.rows(), expected);
 
     // Rescanning twice changes nothing.
     h.presetsRoot().refreshAndSelect (h.root().getFullPathName());
     h.presetsRoot().refreshAndSelect (h.root().getFullPathName());
-    EXPECT_EQ (h.rows(), juce::StringArray ({ "0:Favorites", "0:Presets", "1:Drums", "2:FAV", "1:Keys" }));
+    EXPECT_EQ (h.rows(), expected);
+    EXPECT_EQ (h.presetsRoot().getSubItem (1)->getUniqueName(), h.root().getChildFile ("FAV").getFullPathName());
     EXPECT_FALSE (h.favourites().mightContainSubItems());
     EXPECT_EQ (h.favourites().getUniqueName(), "virtual:FAVORITES");
     EXPECT_EQ (h.favourites().folder, h.root().getChildFile ("FAV"));
