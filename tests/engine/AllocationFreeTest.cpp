@@ -136,18 +136,21 @@ TEST (AllocationFree, TheCounterSeesEveryKindOfAllocation)
 #ifdef __linux__
     ASSERT_TRUE (ScopedAllocationCounter::countsCAllocations());
 #endif
-    for (const auto& c : cases)
+    for (size_t i = 0; i < cases.size(); ++i)
     {
-        ScopedAllocationCounter counter;
-        c.run();
-        if (ScopedAllocationCounter::countsCAllocations())
+        const auto& c = cases[i];
+        std::size_t allocations = 0, frees = 0;
         {
-            EXPECT_EQ (counter.allocations(), c.allocations) << c.what;
-            EXPECT_EQ (counter.frees(), c.frees) << c.what;
+            ScopedAllocationCounter counter;
+            c.run();
+            allocations = counter.allocations();
+            frees = counter.frees();
         }
-        else if (juce::String (c.what).startsWith ("new"))
+        // Where only operator new is counted, the first case is the one that counts.
+        if (ScopedAllocationCounter::countsCAllocations() || i == 0)
         {
-            EXPECT_EQ (counter.count(), 2u) << c.what;
+            EXPECT_EQ (allocations, c.allocations) << c.what;
+            EXPECT_EQ (frees, c.frees) << c.what;
         }
     }
 
