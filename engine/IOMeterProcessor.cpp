@@ -1,6 +1,9 @@
 #include "engine/IOMeterProcessor.h"
 
+#include "engine/dsp/FiniteGuard.h"
+
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -31,6 +34,7 @@ int IOMeterProcessor::historyLengthForBlockSize (int maximumBlockSize) noexcept
 
 void IOMeterProcessor::prepare (int maximumBlockSize) noexcept
 {
+    kernelSet = &kernels::kernelsFor (kernels::bestKernelPath());
     historyLength = historyLengthForBlockSize (maximumBlockSize);
     for (auto& history : rmsHistory)
         history.fill (0.0f);
@@ -38,7 +42,25 @@ void IOMeterProcessor::prepare (int maximumBlockSize) noexcept
 
 double IOMeterProcessor::toDecibels (double x) noexcept
 {
-    return x > 0.0 ? juce::jmax (silenceLevel, 20.0 * std::log10 (x)) : silenceLevel;
+    // NaN reads as silence; an infinite level as the largest finite one, so a
+    // meter value is always a number.
+    if (! (x > 0.0))
+        return silenceLevel;
+    return juce::jmax (silenceLevel, 20.0 * std::log10 (juce::jmin (x, std::numeric_limits<double>::max())));
+}
+
+void IOMeterProcessor::recoverIfNotFinite() noexcept
+{
+    for (int s = 0; s < numSlots; ++s)
+    {
+        for (auto& v : rmsHistory[(size_t) s])
+            if (! finiteguard::isFinite (v))
+                v = (float) silenceLevel;
+        for (auto* held :
+             { &rmsLevel[(size_t) s], &lastRms[(size_t) s], &peakLevel[(size_t) s], &lastPeak[(size_t) s] })
+            if (! finiteguard::isFinite (held->load (relaxed)))
+                held->store (floorLevel, relaxed);
+    }
 }
 
 void IOMeterProcessor::measureRms (const juce::AudioBuffer<double>& block, int row, Slot slot) noexcept
@@ -49,11 +71,7 @@ void IOMeterProcessor::measureRms (const juce::AudioBuffer<double>& block, int r
     double x = 0.0;
     if (! block.hasBeenCleared() && block.getNumChannels() > 0 && numSamples > 0)
     {
-        const double* data = block.getReadPointer (channel);
-        double sum = 0.0;
-        for (int n = 0; n < numSamples; ++n)
-            sum += data[n] * data[n];
-        x = std::sqrt (sum / numSamples);
+        x = std::sqrt (kernelSet->sumOfSquares (block.getReadPointer (channel), numSamples) / numSamples);
     }
 
     auto& history = rmsHistory[(size_t) slot];
@@ -82,7 +100,7 @@ void IOMeterProcessor::measurePeak (const juce::AudioBuffer<double>& block, int 
         if (block.hasBeenCleared())
             v = silenceLevel;
         else
-            v = toDecibels (block.getMagnitude (row, 0, block.getNumSamples()));
+            v = toDecibels (kernelSet->largestMagnitude (block.getReadPointer (row), block.getNumSamples()));
     }
 
     if (peakLevel[(size_t) slot].load (relaxed) < v)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/simd/KernelSet.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -51,6 +53,10 @@ public:
     float takeRms (Slot slot) noexcept;
     float takePeak (Slot slot) noexcept;
 
+    // Audio thread, once per block: an RMS history entry or held level that is no
+    // longer a finite number reads as silence again.
+    void recoverIfNotFinite() noexcept;
+
     int getHistoryLength() const noexcept { return historyLength; }
     const float floorLevel = -60.0f;
 
@@ -62,6 +68,7 @@ private:
                        float floor) noexcept;
 
     // Audio thread only.
+    const kernels::KernelSet* kernelSet = &kernels::kernelsFor (kernels::KernelPath::baseline);
     std::array<std::array<float, maxHistoryLength>, numSlots> rmsHistory {};
     int historyLength = 8;
 

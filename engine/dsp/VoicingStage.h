@@ -23,10 +23,19 @@ public:
     // Level trim of the stage output in dB for the stored "Voicing Sat" value.
     double getTrimDb() const noexcept;
 
+    // Processing thread, once per block (see T_283::recoverIfNotFinite).
+    void recoverIfNotFinite() noexcept
+    {
+        curve.recoverIfNotFinite();
+        pair.recoverIfNotFinite();
+    }
+
     VoicingCurve curve;
     SaturationPair pair;
 
 private:
     const float level = 0.0f;
     std::atomic<float> saturation { 0.01f };
+    const kernels::KernelSet* kernelSet = &kernels::kernelsFor (kernels::KernelPath::baseline);
+    float chunk[kernels::chunkSize];
 };
