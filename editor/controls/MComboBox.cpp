@@ -14,7 +14,6 @@ MComboBox::MComboBox()
     addAndMakeVisible (mainButton);
 
     setInterceptsMouseClicks (false, true);
-    juce::Desktop::getInstance().addGlobalMouseListener (this);
     startTimer (0, 50);
 }
 
@@ -78,6 +77,9 @@ void MComboBox::closeList()
     for (auto* item : items)
         if (item->isVisible())
             item->setVisible (false);
+    // Clicks elsewhere matter only while the list is open: without a listener the
+    // desktop stops polling the mouse.
+    juce::Desktop::getInstance().removeGlobalMouseListener (this);
     repaint();
 }
 
@@ -91,6 +93,8 @@ void MComboBox::toggleList()
     for (auto* item : items)
         if (! item->isVisible())
             item->setVisible (true);
+    // A click anywhere else in the program closes the list.
+    juce::Desktop::getInstance().addGlobalMouseListener (this);
     repaint();
 }
 

@@ -16,7 +16,12 @@ void MComboBoxLAF::drawButtonBackground (juce::Graphics& g, juce::Button& button
 
 juce::Font MComboBoxLAF::getTextButtonFont (juce::TextButton&, int buttonHeight)
 {
-    return juce::Font (0.9f * (float) buttonHeight);
+    if (fontForHeight != buttonHeight)
+    {
+        font = juce::Font (0.9f * (float) buttonHeight);
+        fontForHeight = buttonHeight;
+    }
+    return font;
 }
 
 void MComboBoxLAF::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
@@ -28,7 +33,8 @@ void MComboBoxLAF::drawButtonText (juce::Graphics& g, juce::TextButton& button, 
 
     if (button.getToggleState())
     {
-        auto tick = getTickShape (0.7f);
+        if (tick.isEmpty())
+            tick = getTickShape (0.7f);
         const auto area = juce::Rectangle<float> (0.0f, 0.2f * (float) h, 0.2f * (float) w, 0.6f * (float) h);
         g.fillPath (tick, tick.getTransformToScaleToFit (area, true, juce::Justification::centred));
     }

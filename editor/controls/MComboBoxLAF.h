@@ -15,4 +15,10 @@ public:
     int textJustification = juce::Justification::centred;
     bool indentForTick = false;
     bool highlightOnHover = true;
+
+private:
+    // Made once per button height and once at all, not on every paint.
+    juce::Font font;
+    int fontForHeight = -1;
+    juce::Path tick;
 };

@@ -72,8 +72,7 @@ juce::Rectangle<int> usedBoundsOf (const juce::Image& image)
 }
 } // namespace
 
-bool PrescaledImage::isPreparedFor (const juce::Image& image, juce::Rectangle<float> target,
-                                    float scale) const noexcept
+bool PrescaledImage::isPreparedFor (const juce::Image& image, juce::Rectangle<float> target, float scale) const noexcept
 {
     return prepared && source == image && madeFor == target && madeAtScale == scale;
 }
@@ -122,8 +121,8 @@ void PrescaledImage::prepare (const juce::Image& image, juce::Rectangle<float> t
     constexpr int tile = 64;
     if (used.getWidth() <= 2 * tile && used.getHeight() <= 2 * tile)
     {
-        pieces.push_back ({ used == full.getBounds() ? full : full.getClippedImage (used).createCopy(),
-                            used + box.getPosition() });
+        pieces.push_back (
+            { used == full.getBounds() ? full : full.getClippedImage (used).createCopy(), used + box.getPosition() });
         return;
     }
     for (int y = used.getY(); y < used.getBottom(); y += tile)
@@ -134,8 +133,8 @@ void PrescaledImage::prepare (const juce::Image& image, juce::Rectangle<float> t
             const auto inCell = usedBoundsOf (cellImage);
             if (inCell.isEmpty())
                 continue;
-            pieces.push_back ({ cellImage.getClippedImage (inCell).createCopy(),
-                                inCell + cell.getPosition() + box.getPosition() });
+            pieces.push_back (
+                { cellImage.getClippedImage (inCell).createCopy(), inCell + cell.getPosition() + box.getPosition() });
         }
 }
 
@@ -149,8 +148,9 @@ void PrescaledImage::draw (juce::Graphics& g, const juce::Image& image, juce::Re
     if (scale != 1.0f)
     {
         for (const auto& piece : pieces)
-            g.drawImageTransformed (piece.image, juce::AffineTransform::scale (1.0f / scale)
-                                                     .translated ((float) piece.area.getX(), (float) piece.area.getY()));
+            g.drawImageTransformed (piece.image,
+                                    juce::AffineTransform::scale (1.0f / scale)
+                                        .translated ((float) piece.area.getX(), (float) piece.area.getY()));
         return;
     }
     for (const auto& piece : pieces)
@@ -176,6 +176,17 @@ void PrescaledFrames::reset()
     uncopiedFrame = -1;
 }
 
+void PrescaledFrames::prepareAll (const juce::Array<juce::Image>& frames, juce::Rectangle<float> target, float scale)
+{
+    if (! keepAll)
+        return;
+    if (slots.size() != (size_t) frames.size())
+        slots.resize ((size_t) frames.size());
+    for (int i = 0; i < frames.size(); ++i)
+        if (! slots[(size_t) i].image.isPreparedFor (frames.getReference (i), target, scale))
+            slots[(size_t) i].image.prepare (frames.getReference (i), target, scale);
+}
+
 void PrescaledFrames::draw (juce::Graphics& g, const juce::Array<juce::Image>& frames, int index,
                             juce::Rectangle<float> target)
 {
@@ -188,14 +199,10 @@ void PrescaledFrames::draw (juce::Graphics& g, const juce::Array<juce::Image>& f
 
     if (keepAll)
     {
-        if (slots.size() != (size_t) frames.size())
-            slots.resize ((size_t) frames.size());
-        auto& slot = slots[(size_t) index];
-        if (! slot.image.isPreparedFor (frame, target, scale))
-            for (int i = 0; i < frames.size(); ++i)
-                if (! slots[(size_t) i].image.isPreparedFor (frames.getReference (i), target, scale))
-                    slots[(size_t) i].image.prepare (frames.getReference (i), target, scale);
-        slot.image.draw (g, frame, target);
+        if (slots.size() != (size_t) frames.size() ||
+            ! slots[(size_t) index].image.isPreparedFor (frame, target, scale))
+            prepareAll (frames, target, scale);
+        slots[(size_t) index].image.draw (g, frame, target);
         return;
     }
 

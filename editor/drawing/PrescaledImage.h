@@ -81,6 +81,9 @@ public:
     // Draws frame `index` of `frames` stretched into `target`; an index outside the
     // list draws nothing.
     void draw (juce::Graphics& g, const juce::Array<juce::Image>& frames, int index, juce::Rectangle<float> target);
+    // Copies every frame now (a strip kept whole only) unless that was done for
+    // this rectangle and scale: for a strip that is drawn only now and then.
+    void prepareAll (const juce::Array<juce::Image>& frames, juce::Rectangle<float> target, float scale);
     void reset();
 
 private:

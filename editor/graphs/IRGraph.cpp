@@ -347,7 +347,8 @@ void IRGraph::paintOverChildren (juce::Graphics& g)
     }
     const float scale = EditorDrawing::displayScaleOf (g);
     const auto key = backdrop->getBackdropKey();
-    const int width = (int) std::ceil ((float) getWidth() * scale), height = (int) std::ceil ((float) getHeight() * scale);
+    const int width = (int) std::ceil ((float) getWidth() * scale),
+              height = (int) std::ceil ((float) getHeight() * scale);
     if (! picture.isValid() || picture.getWidth() != width || picture.getHeight() != height || pictureScale != scale ||
         pictureBackdropKey != key || pictureArea != area)
     {

@@ -73,6 +73,13 @@ IOMeter::IOMeter (MeterLevelSource rms, MeterLevelSource peak)
         v->setCurrentAndTargetValue (minDb);
     }
     startTimer (pollTimer, pollInterval);
+    // The hold timers' objects exist from here on, so starting one later on a
+    // rising level makes nothing.
+    for (int id = rmsBarHoldTimer; id <= peakHoldHoldTimer; ++id)
+    {
+        startTimer (id, 1000);
+        stopTimer (id);
+    }
 }
 
 IOMeter::~IOMeter()
@@ -214,6 +221,8 @@ void IOMeter::paint (juce::Graphics& g)
     const auto shown = shownNow();
 
     barCopies.draw (g, barFrames, shown.barFrame, barRect);
+    // The marker shows now and then: its copies are made with the bar's.
+    holdCopies.prepareAll (holdFrames, barRect, EditorDrawing::displayScaleOf (g));
 
     g.setColour (shown.red ? juce::Colour (0xffff0000) : juce::Colour (0xffffff00));
     g.setFont (textFont);

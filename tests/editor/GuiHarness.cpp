@@ -50,6 +50,43 @@ juce::Point<float> centreOf (const juce::Component& c)
     return c.getLocalBounds().toFloat().getCentre();
 }
 
+RepaintProbe& RepaintProbe::attach (juce::Component& c)
+{
+    auto* probe = new RepaintProbe (c);
+    c.setCachedComponentImage (probe);
+    return *probe;
+}
+
+void RepaintProbe::paint (juce::Graphics& g)
+{
+    ++paints;
+    if (onPaint)
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        onPaint (g);
+    }
+    // What painting without a cached image does (Component::paintWithinParentContext).
+    owner.paintEntireComponent (g, false);
+}
+
+bool RepaintProbe::invalidateAll()
+{
+    requests.add (owner.getLocalBounds());
+    return true;
+}
+
+bool RepaintProbe::invalidate (const juce::Rectangle<int>& area)
+{
+    requests.add (area);
+    return true;
+}
+
+void RepaintProbe::reset()
+{
+    paints = 0;
+    requests.clear();
+}
+
 void Mouse::send (juce::Component& target, juce::Point<float> pos, juce::ModifierKeys mods)
 {
     auto* peer = target.getPeer();

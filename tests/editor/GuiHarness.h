@@ -52,6 +52,37 @@ private:
 
 juce::Point<float> centreOf (const juce::Component& c);
 
+// A paint hook: installed as a component's cached image, it counts the
+// component's paints and the repaints asked of it (its own and its children's,
+// in its coordinates), and paints the component exactly as it would be painted
+// without it. The component owns the probe; attach returns it.
+class RepaintProbe : public juce::CachedComponentImage
+{
+public:
+    static RepaintProbe& attach (juce::Component& c);
+
+    void paint (juce::Graphics& g) override;
+    bool invalidateAll() override;
+    bool invalidate (const juce::Rectangle<int>& area) override;
+    void releaseResources() override {}
+
+    // Forgets what was counted so far.
+    void reset();
+
+    int paints = 0;
+    juce::Array<juce::Rectangle<int>> requests;
+    // Called at each paint, before the component paints, with its context (whose
+    // clip is the area being painted).
+    std::function<void (juce::Graphics&)> onPaint;
+
+private:
+    explicit RepaintProbe (juce::Component& c)
+        : owner (c)
+    {
+    }
+    juce::Component& owner;
+};
+
 // Snapshot of a component as it paints now.
 juce::Image snapshot (juce::Component& c);
 
