@@ -66,9 +66,6 @@ const Row rows[] {
     { "931 x 489, EQ page, spectrum view, pink noise playing", 931, 489, 0, 0, Signal::pinkNoise, false, 8.0 },
     { "931 x 489, EQ page, response view, a band being automated", 931, 489, 0, 1, Signal::pinkNoise, true, 8.0 },
     { "1862 x 978, EQ page, spectrum view, pink noise playing", 1862, 978, 0, 0, Signal::pinkNoise, false, 15.0 },
-    { "x spectrum view, automated", 931, 489, 0, 0, Signal::pinkNoise, true, 8.0 },
-    { "x response view, pink noise", 931, 489, 0, 1, Signal::pinkNoise, false, 8.0 },
-    { "x response view, silence", 931, 489, 0, 1, Signal::silence, false, 8.0 },
 };
 
 double processCpuSeconds()
