@@ -109,7 +109,8 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
         // A folder copied into itself would copy its own result until the path grows too long.
         if (isSameOrInside (targetFolder, dragged))
         {
-            showPresetAlert (title, failed);
+            showPresetAlert (title,
+                             copy ? "A folder cannot be copied into itself." : "A folder cannot be moved into itself.");
             return;
         }
 
@@ -217,7 +218,15 @@ void MTreeViewItem::filesDropped (const juce::StringArray& files, int)
             anyFailed = true;
     }
 
+    auto callback = onFolderSelected;
     refreshAndSelect (targetFolder.getFullPathName());
+
+    // The list shows the folder again even when it was already the selected one.
+    if (callback)
+    {
+        auto f = targetFolder;
+        callback (f);
+    }
 
     if (anyFailed)
         showPresetAlert ("Import Preset", "Some files could not be copied.");
