@@ -1,9 +1,9 @@
 #pragma once
 
-// The band filters and the 2x resampler (see KernelSet.h). Vector layout: one
-// stereo frame, [left, right], per f64x2; the recursions of both channels run
-// side by side in the two lanes. Part of the kernel bodies: included only by
-// KernelTable.inc.
+// The band filters and the 2x resampler (see KernelSet.h). Vector layout of the
+// bands: one stereo frame, [left, right], per f64x2, so the recursions of both
+// channels run side by side in the two lanes (the resampler's is given with it
+// below). Part of the kernel bodies: included only by KernelTable.inc.
 
 inline constexpr int maxCascade = 8;
 
