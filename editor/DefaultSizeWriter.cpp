@@ -52,7 +52,7 @@ bool write (PresetFolderHelper& folder, int width, int height)
     for (const auto& file : files)
     {
         juce::MemoryBlock data;
-        if (! file.loadFileAsData (data) || data.getSize() == 0)
+        if (! readPresetFile (file, data) || data.getSize() == 0)
             continue;
 
         auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());

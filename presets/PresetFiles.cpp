@@ -35,7 +35,7 @@ void appendSetting (juce::AudioProcessorValueTreeState& state, juce::UndoManager
 bool holdsUsableState (const juce::File& file)
 {
     juce::MemoryBlock data;
-    if (! file.loadFileAsData (data) || data.getSize() == 0)
+    if (! readPresetFile (file, data) || data.getSize() == 0)
         return false;
     const auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
     return xml != nullptr && xml->getTagName().equalsIgnoreCase (productCode);
@@ -61,6 +61,14 @@ bool writeWhole (const juce::File& target, const juce::MemoryBlock& block)
         temp.getFile().getSize() == (juce::int64) block.getSize() && temp.overwriteTargetFileWithTemporary();
 }
 } // namespace
+
+bool readPresetFile (const juce::File& file, juce::MemoryBlock& block)
+{
+    block.reset();
+    if (! file.existsAsFile() || file.getSize() > maxPresetFileSize)
+        return false;
+    return file.loadFileAsData (block) && (juce::int64) block.getSize() <= maxPresetFileSize;
+}
 
 juce::String getPresetsFolder()
 {
@@ -144,7 +152,7 @@ void loadDefaultPreset (const PresetFolderHelper& folder, juce::AudioProcessor& 
             continue;
 
         juce::MemoryBlock data;
-        if (file.loadFileAsData (data) && data.getSize() > 0)
+        if (readPresetFile (file, data) && data.getSize() > 0)
             processor.setStateInformation (data.getData(), (int) data.getSize());
     }
 }

@@ -163,8 +163,7 @@ void MPresetManager::setCurrentPreset (juce::File file)
 
 bool MPresetManager::readPresetBlock (const juce::File& file, juce::MemoryBlock& block) const
 {
-    block.reset();
-    if (! file.existsAsFile() || ! file.loadFileAsData (block) || block.getSize() == 0)
+    if (! readPresetFile (file, block) || block.getSize() == 0)
         return false;
 
     const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
