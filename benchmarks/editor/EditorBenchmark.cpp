@@ -182,8 +182,10 @@ private:
     std::thread audio, automation;
 };
 
-// Records when a component is first painted (installed as the component's
-// cached image, it paints the component exactly as usual).
+// Records when a component's first paint is done (installed as the component's
+// cached image, it paints the component exactly as usual). On the editor's main
+// panel, which covers the window and is painted last but for the small menu
+// button, that is when the first picture of the editor is complete.
 class FirstPaintProbe : public juce::CachedComponentImage
 {
 public:
@@ -193,9 +195,9 @@ public:
     }
     void paint (juce::Graphics& g) override
     {
+        owner.paintEntireComponent (g, false);
         if (firstPaintMs < 0.0)
             firstPaintMs = juce::Time::getMillisecondCounterHiRes();
-        owner.paintEntireComponent (g, false);
     }
     bool invalidateAll() override { return true; }
     bool invalidate (const juce::Rectangle<int>&) override { return true; }

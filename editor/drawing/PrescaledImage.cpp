@@ -77,13 +77,6 @@ bool PrescaledImage::isPreparedFor (const juce::Image& image, juce::Rectangle<fl
     return prepared && source == image && madeFor == target && madeAtScale == scale;
 }
 
-void PrescaledImage::reset()
-{
-    source = {};
-    pieces.clear();
-    prepared = false;
-}
-
 void PrescaledImage::prepare (const juce::Image& image, juce::Rectangle<float> target, float scale)
 {
     source = image;
@@ -144,7 +137,17 @@ void PrescaledImage::draw (juce::Graphics& g, const juce::Image& image, juce::Re
         return;
     const float scale = EditorDrawing::displayScaleOf (g);
     if (! isPreparedFor (image, target, scale))
+    {
+        if (seenImage != image || seenFor != target || seenAtScale != scale)
+        {
+            seenImage = image;
+            seenFor = target;
+            seenAtScale = scale;
+            g.drawImage (image, target, juce::RectanglePlacement::stretchToFit);
+            return;
+        }
         prepare (image, target, scale);
+    }
     if (scale != 1.0f)
     {
         for (const auto& piece : pieces)
@@ -164,16 +167,6 @@ PrescaledFrames::PrescaledFrames (bool all, int recent)
 {
     if (! keepAll)
         slots.resize ((size_t) juce::jmax (1, recent));
-}
-
-void PrescaledFrames::reset()
-{
-    for (auto& s : slots)
-    {
-        s.frame = -1;
-        s.image.reset();
-    }
-    uncopiedFrame = -1;
 }
 
 void PrescaledFrames::prepareAll (const juce::Array<juce::Image>& frames, juce::Rectangle<float> target, float scale)
@@ -199,9 +192,10 @@ void PrescaledFrames::draw (juce::Graphics& g, const juce::Array<juce::Image>& f
 
     if (keepAll)
     {
-        if (slots.size() != (size_t) frames.size() ||
-            ! slots[(size_t) index].image.isPreparedFor (frame, target, scale))
-            prepareAll (frames, target, scale);
+        // The frame drawn now is copied at once; its owner copies the rest later
+        // (prepareAll), away from the first paint.
+        if (slots.size() != (size_t) frames.size())
+            slots.resize ((size_t) frames.size());
         slots[(size_t) index].image.draw (g, frame, target);
         return;
     }

@@ -38,17 +38,15 @@ class PrescaledImage
 public:
     // Draws `image` stretched into `target` (g's coordinates) as
     // g.drawImage (image, target, juce::RectanglePlacement::stretchToFit) does,
-    // from the copy (made first when it is missing or was made for another image,
-    // rectangle or scale). A null image draws nothing.
+    // from the copy. Without a copy for this image, rectangle and scale, the
+    // first draw draws the image itself (the first paint of an editor costs no
+    // more than it would without copies) and the next one makes the copy. A null
+    // image draws nothing.
     void draw (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> target);
 
     // Makes the copy without drawing it.
     void prepare (const juce::Image& image, juce::Rectangle<float> target, float scale);
     bool isPreparedFor (const juce::Image& image, juce::Rectangle<float> target, float scale) const noexcept;
-    void reset();
-
-    // The number of pieces the copy keeps (0 when the image covers nothing).
-    int getNumPieces() const noexcept { return (int) pieces.size(); }
 
 private:
     struct Piece
@@ -62,12 +60,17 @@ private:
     float madeAtScale = 0.0f;
     bool prepared = false;
     std::vector<Piece> pieces;
+    // Drawn once without a copy, for this image, rectangle and scale.
+    juce::Image seenImage;
+    juce::Rectangle<float> seenFor;
+    float seenAtScale = 0.0f;
 };
 
 // Copies of the frames of a filmstrip that is drawn into one rectangle.
 //
-// A strip of few frames (a meter, a band bar) is copied whole the first time it is
-// drawn at a new size, so that later frame changes only copy pixels. A strip of
+// A strip of few frames (a meter, a band bar) is kept whole: its owner has every
+// frame copied (prepareAll) soon after the first paint at a new size, so that
+// later frame changes only copy pixels. A strip of
 // many frames (a knob, a fader) keeps copies of the last few frames that were
 // drawn twice in a row: a control that moves on every paint (a fader under
 // automation) is drawn straight from its strip, which costs no more than making
@@ -81,10 +84,9 @@ public:
     // Draws frame `index` of `frames` stretched into `target`; an index outside the
     // list draws nothing.
     void draw (juce::Graphics& g, const juce::Array<juce::Image>& frames, int index, juce::Rectangle<float> target);
-    // Copies every frame now (a strip kept whole only) unless that was done for
-    // this rectangle and scale: for a strip that is drawn only now and then.
+    // Copies every frame for this rectangle and scale that is not copied yet (a
+    // strip kept whole only).
     void prepareAll (const juce::Array<juce::Image>& frames, juce::Rectangle<float> target, float scale);
-    void reset();
 
 private:
     struct Slot

@@ -71,6 +71,10 @@ void EQBarMeter::timerCallback (int timerID)
         requestedFrame = frame;
         repaint();
     }
+
+    // The first paint at a size copied its own frame; the others are copied here.
+    if (paintedScale > 0.0f)
+        copies.prepareAll (frames, paintedArea, paintedScale);
 }
 
 void EQBarMeter::catchUp()
@@ -98,7 +102,11 @@ void EQBarMeter::paint (juce::Graphics& g)
     if (index < 0)
         return;
     if (EditorDrawing::usesCaches())
-        copies.draw (g, frames, index, getLocalBounds().toFloat());
+    {
+        paintedArea = getLocalBounds().toFloat();
+        paintedScale = EditorDrawing::displayScaleOf (g);
+        copies.draw (g, frames, index, paintedArea);
+    }
     else
         g.drawImage (frames.getReference (index), getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 }

@@ -42,6 +42,8 @@ private:
     juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> level;
     int requestedFrame = -2; // the frame of the last repaint asked for
     PrescaledFrames copies { true };
+    juce::Rectangle<float> paintedArea;
+    float paintedScale = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQBarMeter)
 };

@@ -125,6 +125,7 @@ void IOMeter::timerCallback (int timerID)
             follow (peakBar, p, peakBarFalling, peakBarHoldTimer, 300, 30);
             follow (rmsHold, r, rmsHoldFalling, rmsHoldHoldTimer, 2500, 15);
             follow (peakHold, p, peakHoldFalling, peakHoldHoldTimer, 2500, 15);
+            prepareForPaint();
             // Only a new frame, marker or text changes the picture.
             if (const auto shown = shownNow(); ! (shown == requested))
             {
@@ -208,26 +209,35 @@ const juce::GlyphArrangement* IOMeter::layoutOfText (const std::array<char, 16>&
     return juce::isPositiveAndBelow (slot, (int) textLayouts.size()) ? &textLayouts[(size_t) slot] : nullptr;
 }
 
+void IOMeter::prepareForPaint()
+{
+    if (paintedScale <= 0.0f)
+        return;
+    barCopies.prepareAll (barFrames, paintedBarRect, paintedScale);
+    holdCopies.prepareAll (holdFrames, paintedBarRect, paintedScale);
+    if (textLayoutSize != juce::Point<int> (getWidth(), getHeight()))
+        layOutTexts();
+}
+
 void IOMeter::paint (juce::Graphics& g)
 {
     if (! EditorDrawing::usesCaches())
         return paintDirectly (g);
 
     // The same drawing as paintDirectly, from copies and layouts made per size.
-    if (textLayoutSize != juce::Point<int> (getWidth(), getHeight()))
-        layOutTexts();
     const float w = (float) getWidth(), h = (float) getHeight();
     const juce::Rectangle<float> barRect (0.0f, 0.06f * h, w, 0.85f * h);
+    paintedBarRect = barRect;
+    paintedScale = EditorDrawing::displayScaleOf (g);
     const auto shown = shownNow();
 
     barCopies.draw (g, barFrames, shown.barFrame, barRect);
-    // The marker shows now and then: its copies are made with the bar's.
-    holdCopies.prepareAll (holdFrames, barRect, EditorDrawing::displayScaleOf (g));
 
     g.setColour (shown.red ? juce::Colour (0xffff0000) : juce::Colour (0xffffff00));
     g.setFont (textFont);
     g.setOpacity (0.75f);
-    if (const auto* layout = layoutOfText (shown.text))
+    const bool laidOut = textLayoutSize == juce::Point<int> (getWidth(), getHeight());
+    if (const auto* layout = laidOut ? layoutOfText (shown.text) : nullptr)
         layout->draw (g);
     else
         g.drawFittedText (shown.text.data(), juce::Rectangle<int> (0, 0, getWidth(), (int) (0.06f * h)),

@@ -89,7 +89,12 @@ private:
     bool rmsBarFalling = true, peakBarFalling = true, rmsHoldFalling = true, peakHoldFalling = true;
 
     Shown requested;
+    // Copies of both strips and the laid-out texts: what the first paint at a size
+    // does not make itself, the next poll makes.
+    void prepareForPaint();
     PrescaledFrames barCopies { true }, holdCopies { true };
+    juce::Rectangle<float> paintedBarRect;
+    float paintedScale = 0.0f;
     juce::Font textFont;
     std::vector<juce::GlyphArrangement> textLayouts;
     juce::Point<int> textLayoutSize;
