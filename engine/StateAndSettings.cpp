@@ -1,5 +1,7 @@
 // The state block the host stores (and every preset file holds), and the
-// "EXTRA" settings entries kept inside the state tree. Message thread only.
+// "EXTRA" settings entries kept inside the state tree. The settings helpers run
+// on the message thread; a host may save or restore on any thread. All of them
+// hold the state lock while they touch the live tree.
 
 #include "engine/PluginProcessor.h"
 #include "engine/StateBlock.h"
@@ -9,7 +11,11 @@
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto state = valueTreeState.copyState();
+    juce::ValueTree state;
+    {
+        const juce::ScopedLock lock (stateLock);
+        state = valueTreeState.copyState();
+    }
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -26,8 +32,14 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     StateBlock::replaceNonFiniteParameterValues (tree, *this);
 
+    // The lock is held while the framework sets every parameter from the new
+    // tree. VST3 restores on the message thread, where the editor's settings
+    // writes that those parameter changes cause take the same lock again.
     stateReplaceDepth->fetch_add (1);
-    valueTreeState.replaceState (tree);
+    {
+        const juce::ScopedLock lock (stateLock);
+        valueTreeState.replaceState (tree);
+    }
 
     // On the message thread the attachments have already applied every value.
     // From any other thread their updates are queued messages; a release queued
@@ -45,6 +57,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 juce::var PluginProcessor::getSettingValue (const juce::String& key, const juce::String& type) const
 {
+    const juce::ScopedLock lock (stateLock);
     const auto& state = valueTreeState.state;
     if (! state.getChildWithName (type).isValid())
         return invalidSettingText;
@@ -59,6 +72,7 @@ juce::var PluginProcessor::getSettingValue (const juce::String& key, const juce:
 
 void PluginProcessor::setSettingValue (const juce::var& value, const juce::String& key, const juce::String& type)
 {
+    const juce::ScopedLock lock (stateLock);
     auto state = valueTreeState.state;
     bool matched = false;
 

@@ -119,11 +119,17 @@ juce::Array<juce::File> createDefaultPreset (const PresetFolderHelper& folder, j
     target.getParentDirectory().createDirectory();
 
     auto& state = *folder.valueTreeState;
-    appendSetting (state, folder.undoManager, cv_t596_presetname, "Default");
-    appendSetting (state, folder.undoManager, cv_t596_width, 931.0);
-    appendSetting (state, folder.undoManager, cv_t596_height, 489.0);
+    juce::ValueTree copy;
+    {
+        const juce::CriticalSection noLock;
+        const juce::ScopedLock lock (folder.stateLock != nullptr ? *folder.stateLock : noLock);
+        appendSetting (state, folder.undoManager, cv_t596_presetname, "Default");
+        appendSetting (state, folder.undoManager, cv_t596_width, 931.0);
+        appendSetting (state, folder.undoManager, cv_t596_height, 489.0);
+        copy = state.copyState();
+    }
 
-    if (auto xml = state.copyState().createXml())
+    if (auto xml = copy.createXml())
     {
         juce::MemoryBlock block;
         juce::AudioProcessor::copyXmlToBinary (*xml, block);

@@ -9,7 +9,8 @@ class PluginProcessor;
 
 // The invisible worker behind the band bars: every 16 ms (message thread) it
 // drains the processor's analyser FIFO and analyses the newest window, and
-// follows the FFT size the processor derived from the host's block size.
+// follows the FFT size the processor derived from the host's block size. It is
+// the FIFO's reader from its construction on and drops what was queued before.
 class SpectAnalyserComponent : public juce::Component,
                                public juce::AudioProcessorParameter::Listener,
                                public juce::Timer
