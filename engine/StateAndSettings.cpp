@@ -5,6 +5,7 @@
 
 #include "engine/PluginProcessor.h"
 #include "engine/StateBlock.h"
+#include "shared/StateBlockReader.h"
 #include "shared/platform/Platform.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    auto xml = stateblock::readXml (data, sizeInBytes);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (productCode))
         return;
 
@@ -110,7 +111,7 @@ void PluginProcessor::writeDefaultPresetSetting (const juce::var& value, const j
     if (! defaults.getLast().loadFileAsData (data))
         return;
 
-    auto xml = getXmlFromBinary (data.getData(), (int) data.getSize());
+    auto xml = stateblock::readXml (data.getData(), (int) data.getSize());
     if (xml == nullptr)
         return;
 

@@ -1,6 +1,7 @@
 #include "presets/PresetFiles.h"
 
 #include "shared/Identifiers.h"
+#include "shared/StateBlockReader.h"
 #include "shared/platform/Platform.h"
 
 namespace
@@ -37,7 +38,7 @@ bool holdsUsableState (const juce::File& file)
     juce::MemoryBlock data;
     if (! file.loadFileAsData (data) || data.getSize() == 0)
         return false;
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
+    const auto xml = stateblock::readXml (data.getData(), (int) data.getSize());
     return xml != nullptr && xml->getTagName().equalsIgnoreCase (productCode);
 }
 

@@ -11,6 +11,7 @@
 #include "presets/PresetFiles.h"
 #include "presets/PresetPaths.h"
 #include "shared/Identifiers.h"
+#include "shared/StateBlockReader.h"
 #include "shared/platform/Platform.h"
 
 namespace
@@ -164,7 +165,7 @@ bool MPresetManager::readPresetBlock (const juce::File& file, juce::MemoryBlock&
     if (! file.existsAsFile() || ! file.loadFileAsData (block) || block.getSize() == 0)
         return false;
 
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    const auto xml = stateblock::readXml (block.getData(), (int) block.getSize());
     return xml != nullptr && xml->getTagName().equalsIgnoreCase (productCode);
 }
 

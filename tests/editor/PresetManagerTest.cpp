@@ -363,6 +363,23 @@ TEST_F (PresetManager, UnreadablePresetIsReportedAndChangesNothing)
     bad.replaceWithText ("not a state");
     auto empty = root().getChildFile ("Empty.T596Preset");
     empty.create();
+    // Nested far deeper than any state: the framework's parser would recurse until
+    // the stack ran out.
+    auto deep = root().getChildFile ("Deep.T596Preset");
+    {
+        juce::MemoryBlock block;
+        processor->getStateInformation (block);
+        auto xml = juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+        const int at = xml.lastIndexOf ("</");
+        xml = xml.substring (0, at) + juce::String::repeatedString ("<EXTRA>", 100000) +
+            juce::String::repeatedString ("</EXTRA>", 100000) + xml.substring (at);
+        juce::MemoryOutputStream out;
+        out.write ("VC2!", 4);
+        out.writeInt ((int) xml.getNumBytesAsUTF8());
+        out << xml;
+        out.writeByte (0);
+        deep.replaceWithData (out.getData(), out.getDataSize());
+    }
     makeManager();
     openBrowser();
     gain1k().setValueNotifyingHost (gain1k().convertTo0to1 (4.0f));
@@ -380,6 +397,11 @@ TEST_F (PresetManager, UnreadablePresetIsReportedAndChangesNothing)
     EXPECT_EQ (processor->getValueTreeState().copyState().toXmlString(), stateBefore);
     EXPECT_TRUE (empty.existsAsFile());
     EXPECT_TRUE (bad.existsAsFile());
+
+    alerts.clear();
+    clickRow (manager->listModel.rowOfPath (deep.getFullPathName()));
+    EXPECT_EQ (alerts.joinIntoString ("\n"), "Load Preset | Couldn't read the preset file.");
+    EXPECT_EQ (processor->getValueTreeState().copyState().toXmlString(), stateBefore);
 }
 
 TEST_F (PresetManager, PreviousAndNextStepThroughTheCurrentFolderWithoutWrapping)

@@ -182,6 +182,30 @@ TEST_F (DefaultPreset, ADamagedDefaultIsMovedAsideAndRewritten)
     EXPECT_EQ (root().findChildFiles (juce::File::findFiles, false, "*damaged*").size(), 2);
 }
 
+// A Default nested far too deep to parse safely is damaged like any other: moved
+// aside and rewritten, never handed to the parser (which ran out of stack on it).
+TEST_F (DefaultPreset, ADefaultNestedTooDeepIsMovedAsideAndRewritten)
+{
+    writeDefaultWithDrive (42.0f, defaultFile());
+    juce::MemoryBlock block;
+    ASSERT_TRUE (defaultFile().loadFileAsData (block));
+    auto xml = juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+    const int at = xml.lastIndexOf ("</");
+    xml = xml.substring (0, at) + juce::String::repeatedString ("<EXTRA>", 200000) +
+        juce::String::repeatedString ("</EXTRA>", 200000) + xml.substring (at);
+    juce::MemoryOutputStream out;
+    out.write ("VC2!", 4);
+    out.writeInt ((int) xml.getNumBytesAsUTF8());
+    out << xml;
+    out.writeByte (0);
+    ASSERT_TRUE (defaultFile().replaceWithData (out.getData(), out.getDataSize()));
+
+    PluginProcessor processor;
+    EXPECT_EQ (drive (processor), 0.0f);
+    EXPECT_TRUE (root().getChildFile ("Default.T596Preset.damaged").existsAsFile());
+    EXPECT_EQ (processor.getSettingValue (cv_t596_presetname, settingsType).toString(), "Default");
+}
+
 TEST_F (DefaultPreset, AnEmptyDefaultCountsAsMissing)
 {
     root().createDirectory();
