@@ -11,7 +11,7 @@ endif()
 #   Tarvolo       - JUCE's "shared code" target made by juce_add_plugin. It holds
 #                   only the JUCE modules (and VST3 hosting, which the host-level
 #                   tests use). The VST3 and Standalone wrappers link it.
-#   tarvolo_core  - all of our own code (engine, shared, editor, presets). It is
+#   tarvolo_core  - all of our own code (shared, presets, engine, editor). It is
 #                   compiled against the same JUCE configuration and linked by the
 #                   wrappers and by every test executable.
 # The sanitized test build recompiles only tarvolo_core's sources.

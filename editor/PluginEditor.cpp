@@ -295,3 +295,9 @@ void PluginEditor::saveDefaultSize (float width, float height)
     folder.undoManager = &processor->undoManager;
     DefaultSizeWriter::write (folder, juce::roundToInt (width), juce::roundToInt (height));
 }
+
+// The processor's editor is made here, so the engine never includes a GUI header.
+juce::AudioProcessorEditor* PluginProcessor::createEditor()
+{
+    return new PluginEditor (*this);
+}

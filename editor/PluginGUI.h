@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/browser/MPresetManager.h"
 #include "editor/controls/ButtonLAF.h"
 #include "editor/controls/LabelDisplay.h"
 #include "editor/controls/MComboBox.h"
@@ -11,7 +12,6 @@
 #include "editor/meters/IOMeter.h"
 #include "editor/pages/DriveGUI.h"
 #include "editor/pages/EQGUI.h"
-#include "presets/MPresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

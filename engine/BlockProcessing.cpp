@@ -3,6 +3,7 @@
 // every buffer written here was sized in prepareToPlay.
 
 #include "engine/PluginProcessor.h"
+#include "engine/dsp/FiniteGuard.h"
 
 namespace
 {
@@ -26,6 +27,10 @@ void PluginProcessor::processDoubleBlock (juce::AudioBuffer<double>& buffer) noe
     const int total = buffer.getNumSamples();
     if (total == 0 || preparedBlockSize <= 0)
         return;
+
+    // A NaN or infinity from upstream (a damaged file, another plug-in) is taken
+    // as silence before it reaches the chain or the bypass line's history.
+    finiteguard::zeroNonFinite (buffer);
 
     if (total <= preparedBlockSize)
     {
@@ -103,6 +108,12 @@ void PluginProcessor::processMatrixSlice (juce::AudioBuffer<double>& buffer) noe
         }
     }
 
+    // The chain's output is always finite; the unprocessed component (its
+    // resampling filters) and the recombination are checked here. When they were
+    // not, the alignment filters start again from silence next block.
+    if (matrixApplies && finiteguard::zeroNonFinite (buffer))
+        alignmentSource = -1;
+
     pushAnalyserBlock (buffer, analyserFifo);
 }
 
@@ -121,6 +132,7 @@ void PluginProcessor::alignUnprocessed (double* samples, int numSamples, int sou
 
 void PluginProcessor::processThroughBypass (juce::AudioBuffer<double>& buffer) noexcept
 {
+    finiteguard::zeroNonFinite (buffer);
     subProcessors[0].processBypassed (buffer);
 }
 

@@ -1,6 +1,9 @@
 #include "engine/IOMeterProcessor.h"
 
+#include "engine/dsp/FiniteGuard.h"
+
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -38,7 +41,25 @@ void IOMeterProcessor::prepare (int maximumBlockSize) noexcept
 
 double IOMeterProcessor::toDecibels (double x) noexcept
 {
-    return x > 0.0 ? juce::jmax (silenceLevel, 20.0 * std::log10 (x)) : silenceLevel;
+    // NaN reads as silence; an infinite level as the largest finite one, so a
+    // meter value is always a number.
+    if (! (x > 0.0))
+        return silenceLevel;
+    return juce::jmax (silenceLevel, 20.0 * std::log10 (juce::jmin (x, std::numeric_limits<double>::max())));
+}
+
+void IOMeterProcessor::recoverIfNotFinite() noexcept
+{
+    for (int s = 0; s < numSlots; ++s)
+    {
+        for (auto& v : rmsHistory[(size_t) s])
+            if (! finiteguard::isFinite (v))
+                v = (float) silenceLevel;
+        for (auto* held :
+             { &rmsLevel[(size_t) s], &lastRms[(size_t) s], &peakLevel[(size_t) s], &lastPeak[(size_t) s] })
+            if (! finiteguard::isFinite (held->load (relaxed)))
+                held->store (floorLevel, relaxed);
+    }
 }
 
 void IOMeterProcessor::measureRms (const juce::AudioBuffer<double>& block, int row, Slot slot) noexcept

@@ -51,6 +51,10 @@ public:
     float takeRms (Slot slot) noexcept;
     float takePeak (Slot slot) noexcept;
 
+    // Audio thread, once per block: an RMS history entry or held level that is no
+    // longer a finite number reads as silence again.
+    void recoverIfNotFinite() noexcept;
+
     int getHistoryLength() const noexcept { return historyLength; }
     const float floorLevel = -60.0f;
 

@@ -34,9 +34,14 @@ void OversamplingHolder::prepare (const juce::dsp::ProcessSpec& spec)
 
 void OversamplingHolder::reset() noexcept
 {
+    resetFilters();
+    delayLine->reset();
+}
+
+void OversamplingHolder::resetFilters() noexcept
+{
     for (auto& os : oversamplers)
         os->reset();
-    delayLine->reset();
 }
 
 OversamplingAlignment::OversamplingAlignment()

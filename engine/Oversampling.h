@@ -50,6 +50,9 @@ public:
 
     void reset() noexcept;
 
+    // Clears the resampling filters only (the bypass line keeps its history).
+    void resetFilters() noexcept;
+
     int getLatency() const noexcept { return latency; }
     StereoDelayLine& getDelayLine() noexcept { return *delayLine; }
     const juce::dsp::ProcessSpec& getSpec() const noexcept { return preparedSpec; }

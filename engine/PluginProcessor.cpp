@@ -1,7 +1,5 @@
 #include "engine/PluginProcessor.h"
 
-#include "editor/PluginEditor.h"
-
 #include <cmath>
 
 namespace
@@ -250,10 +248,6 @@ juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
     return valueTreeState.getParameter (cv_t596_bypass_btn);
 }
 
-juce::AudioProcessorEditor* PluginProcessor::createEditor()
-{
-    return new PluginEditor (*this);
-}
 bool PluginProcessor::hasEditor() const
 {
     return true;

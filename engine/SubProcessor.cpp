@@ -1,5 +1,7 @@
 #include "engine/SubProcessor.h"
 
+#include "engine/dsp/FiniteGuard.h"
+
 #include <cmath>
 
 namespace
@@ -80,6 +82,12 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 
     oversampling.prepare (preparedSpec);
     latencySamples = oversampling.getLatency();
+    outputWasNonFinite = false;
+
+    // The drift clock starts again, and the first block recomputes every band.
+    samplesProcessed = 0;
+    driftStamps.fill (0);
+    driftNeverRun = true;
 
     if (index == 0)
         ioMeter.prepare ((int) preparedSpec.maximumBlockSize);
@@ -128,8 +136,11 @@ void SubProcessor::processSlice (juce::AudioBuffer<double>& buffer, int start, i
             juce::FloatVectorOperations::copy (work[c], buffer.getReadPointer (c, start), length);
     }
 
+    recoverNonFiniteState();
+
     bool clear = inputClear;
     processChain (work, numChannels, length, clear);
+    samplesProcessed += length;
 
     // A silent block that stayed silent is left marked clear.
     if (clear && inputClear)
@@ -165,6 +176,12 @@ void SubProcessor::processChain (double* const* ch, int numChannels, int n, bool
             juce::FloatVectorOperations::negate (ch[c], ch[c], n);
         clear = false;
     }
+
+    // The output is always a number. A unit that produced NaN or infinity is
+    // reset before the next block (recoverNonFiniteState).
+    if (! clear)
+        for (int c = 0; c < numChannels; ++c)
+            outputWasNonFinite = finiteguard::zeroNonFinite (ch[c], n) || outputWasNonFinite;
 
     meterOutput (ch, numChannels, n, clear);
 }
@@ -254,6 +271,25 @@ void SubProcessor::meterOutput (const double* const* ch, int numChannels, int n,
     ioMeter.measureOutput (meterView (ch, numChannels, n, clear));
 }
 
+void SubProcessor::recoverNonFiniteState() noexcept
+{
+    if (outputWasNonFinite)
+    {
+        oversampling.resetFilters();
+        outputWasNonFinite = false;
+    }
+
+    for (auto& band : bandFilters)
+        band->recoverIfNotFinite();
+    driveStage.recoverIfNotFinite();
+    voicingStage.recoverIfNotFinite();
+    eqSatStage.recoverIfNotFinite();
+    for (auto* ramp : { &trimInRamp, &mainOutRamp, &trimOutRamp })
+        ramp->recoverIfNotFinite();
+    if (index == 0)
+        ioMeter.recoverIfNotFinite();
+}
+
 //==============================================================================
 void SubProcessor::setDriftSource (DriftSource* source) noexcept
 {
@@ -280,18 +316,19 @@ void SubProcessor::applyAnalogDrift() noexcept
             j = driftRandom (periodJitterPercent);
     }
 
+    // Periods in samples at the host rate (the upper bands' own rate is twice it).
+    const double samplesPerMillisecond = preparedSpec.sampleRate / 1000.0;
     for (int k = 0; k < numBands; ++k)
     {
         const float gain = params.eqGain[(size_t) k].load();
-        const double period = (double) lookupDriftPeriodMs (k, gain);
-        const juce::uint32 now = driftSource->getMillisecondCounter();
-
-        // Unsigned difference: correct across a wrap of the 32-bit counter.
-        const juce::uint32 elapsed = now - driftStamps[(size_t) k];
-        if (driftNeverRun || (double) elapsed >= (1.0 + jitter[(size_t) k]) * period)
+        const double period = (double) lookupDriftPeriodMs (k, gain) * samplesPerMillisecond;
+        const juce::int64 elapsed = samplesProcessed - driftStamps[(size_t) k];
+        // The measured copy has no drift to time: it follows the parameters at
+        // every measurement, whatever the rate.
+        if (driftNeverRun || index != 0 || (double) elapsed >= (1.0 + jitter[(size_t) k]) * period)
         {
             setBandGain (*bandFilters[(size_t) k], gain, leftDrift, rightDrift, k >= firstUpperBand);
-            driftStamps[(size_t) k] = driftSource->getMillisecondCounter();
+            driftStamps[(size_t) k] = samplesProcessed;
         }
     }
     driftNeverRun = false;

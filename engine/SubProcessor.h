@@ -96,6 +96,9 @@ public:
     void setBandGain (BandFilter& band, float gainDb, double leftDrift, double rightDrift,
                       bool perChannelGain) noexcept;
     // Processing thread, once per block: updates every band whose period is due.
+    // Periods are counted in samples of audio processed at the host rate, so an
+    // offline render faster than real time updates the bands exactly where a
+    // real-time one does.
     void applyAnalogDrift() noexcept;
 
     // Bands 8 to 10 on a block at the rate they were prepared for. This is the
@@ -108,8 +111,8 @@ public:
     static constexpr int upperBandRateFactor = 2;
     static constexpr int firstUpperBand = 7;
 
-    // Replaces the drift's clock and random source (nullptr: the system's). Call
-    // before processing starts, not while a block is processed.
+    // Replaces the drift's random source (nullptr: the system's). Call before
+    // processing starts, not while a block is processed.
     void setDriftSource (DriftSource* source) noexcept;
 
     const BandFilter& getBandFilter (int band) const noexcept { return *bandFilters[(size_t) band]; }
@@ -139,6 +142,11 @@ private:
     void meterInput (const double* const* channels, int numChannels, int numSamples, bool clear) noexcept;
     void meterOutput (const double* const* channels, int numChannels, int numSamples, bool clear) noexcept;
 
+    // Once per block, before any audio: every unit whose state is no longer a
+    // finite number is reset, and the resampling filters when the last block's
+    // output was not finite (their state cannot be inspected).
+    void recoverNonFiniteState() noexcept;
+
     double driftRandom (double p) noexcept;
 
     const int index;
@@ -147,8 +155,14 @@ private:
     juce::AudioBuffer<double> workBuffer;
     juce::dsp::ProcessSpec preparedSpec { 44100.0, 512, 2 };
 
-    std::array<juce::uint32, numBands> driftStamps {};
+    // The drift's clock: samples processed since the last prepare, and the
+    // position of each band's last update on it.
+    juce::int64 samplesProcessed = 0;
+    std::array<juce::int64, numBands> driftStamps {};
     bool driftNeverRun = true;
+
+    // Set when a block's output had to be cleaned of non-finite samples.
+    bool outputWasNonFinite = false;
     std::array<std::unique_ptr<BandFilter>, numBands> bandFilters;
 
     GainRamp mainOutRamp, trimInRamp, trimOutRamp;

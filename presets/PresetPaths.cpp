@@ -84,6 +84,11 @@ bool isAcceptableName (const juce::String& name)
     return ! isReservedDeviceName (name);
 }
 
+bool isReservedName (const juce::File& parent, const juce::String& name)
+{
+    return name.equalsIgnoreCase ("FAV") && liesInsidePresetsRoot (parent) && ! liesStrictlyInsidePresetsRoot (parent);
+}
+
 juce::File presetsRoot()
 {
     return juce::File (getPresetsFolder());

@@ -16,6 +16,12 @@ namespace presetpaths
 // without an extension, any letter case).
 bool isAcceptableName (const juce::String& name);
 
+// True when name may not name an entry of parent although it is acceptable:
+// "FAV" in any letter case in the presets root, where the favourites row's
+// folder would be (letter case is ignored everywhere, so a library moved to
+// Windows keeps working).
+bool isReservedName (const juce::File& parent, const juce::String& name);
+
 // The presets root as a File.
 juce::File presetsRoot();
 

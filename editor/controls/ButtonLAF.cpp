@@ -1,5 +1,6 @@
 #include "editor/controls/ButtonLAF.h"
 
+#include "editor/controls/EditorTypeface.h"
 #include "editor/controls/EmbeddedImages.h"
 
 #include "TarvoloArt.h"
@@ -139,7 +140,7 @@ void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool
 
     if (kind == 37)
     {
-        g.setFont (juce::Font (0.8f * height));
+        g.setFont (EditorTypeface::font (0.8f * height));
         g.setColour (juce::Colour::fromRGBA (211, 211, 211, 230));
         g.fillRoundedRectangle (0.0f, 0.0f, width, height, 0.3f * height);
         g.setColour (juce::Colours::black.withAlpha ((juce::uint8) (b.isEnabled() ? 255 : 102)));

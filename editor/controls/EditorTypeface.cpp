@@ -1,6 +1,7 @@
 #include "editor/controls/EditorTypeface.h"
 
 #include "TarvoloArt.h"
+#include "editor/controls/FontCoverage.h"
 
 namespace EditorTypeface
 {
@@ -11,14 +12,19 @@ namespace
 constexpr int secondaryGlyphBase = 0x400000;
 
 // A typeface made of two: every character comes from the primary face unless the
-// primary has no glyph for it, in which case the secondary one supplies it.
+// primary's character map lacks it and the secondary's has it. The font files
+// decide, not the glyph numbers: FreeType answers an unmapped character with the
+// primary's "missing" box, which would never give way to the secondary face.
 class FallbackTypeface : public juce::Typeface
 {
 public:
-    FallbackTypeface (juce::Typeface::Ptr primaryFace, juce::Typeface::Ptr secondaryFace)
+    FallbackTypeface (juce::Typeface::Ptr primaryFace, FontCoverage primaryMap, juce::Typeface::Ptr secondaryFace,
+                      FontCoverage secondaryMap)
         : juce::Typeface (primaryFace->getName(), primaryFace->getStyle()),
           primary (std::move (primaryFace)),
-          secondary (std::move (secondaryFace))
+          secondary (std::move (secondaryFace)),
+          primaryCoverage (std::move (primaryMap)),
+          secondaryCoverage (std::move (secondaryMap))
     {
     }
 
@@ -45,20 +51,9 @@ public:
             const juce::String one = juce::String::charToString (c);
             juce::Array<int> g;
             juce::Array<float> o;
-            primary->getGlyphPositions (one, g, o);
-            bool fromSecondary = false;
-            if ((g.isEmpty() || g.getFirst() == 0) && secondary != nullptr && c > 32)
-            {
-                juce::Array<int> g2;
-                juce::Array<float> o2;
-                secondary->getGlyphPositions (one, g2, o2);
-                if (! g2.isEmpty() && g2.getFirst() != 0)
-                {
-                    g = g2;
-                    o = o2;
-                    fromSecondary = true;
-                }
-            }
+            const bool fromSecondary =
+                secondary != nullptr && c > 32 && ! primaryCoverage.covers (c) && secondaryCoverage.covers (c);
+            (fromSecondary ? secondary : primary)->getGlyphPositions (one, g, o);
             if (g.isEmpty())
                 continue;
             glyphs.add (fromSecondary ? g.getFirst() + secondaryGlyphBase : g.getFirst());
@@ -76,6 +71,7 @@ public:
 
 private:
     juce::Typeface::Ptr primary, secondary;
+    FontCoverage primaryCoverage, secondaryCoverage;
 };
 
 // Owns the typeface until JUCE shuts down (so it is released while the font
@@ -88,7 +84,11 @@ struct Holder : private juce::DeletedAtShutdown
                                                               (size_t) TarvoloArt::InterRegular_otfSize);
         auto dejaVu = juce::Typeface::createSystemTypefaceFor (TarvoloArt::DejaVuSans_ttf,
                                                                (size_t) TarvoloArt::DejaVuSans_ttfSize);
-        face = inter != nullptr ? juce::Typeface::Ptr (new FallbackTypeface (inter, dejaVu)) : dejaVu;
+        face = inter != nullptr
+            ? juce::Typeface::Ptr (new FallbackTypeface (
+                  inter, FontCoverage (TarvoloArt::InterRegular_otf, (size_t) TarvoloArt::InterRegular_otfSize), dejaVu,
+                  FontCoverage (TarvoloArt::DejaVuSans_ttf, (size_t) TarvoloArt::DejaVuSans_ttfSize)))
+            : dejaVu;
     }
     ~Holder() override { clearSingletonInstance(); }
 

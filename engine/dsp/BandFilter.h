@@ -30,6 +30,14 @@ public:
     // otherwise the block is processed (the filter rings out) and this returns false.
     bool processSilent (double* const* channels, int numChannels, int numSamples) noexcept;
 
+    // Once per block: clears a section whose state is no longer finite.
+    bool recoverIfNotFinite() noexcept
+    {
+        const bool left = sections[0].recoverIfNotFinite();
+        const bool right = sections[1].recoverIfNotFinite();
+        return left || right;
+    }
+
     // True when a silent input would give a silent output (both states empty).
     bool hasSilentOutput() const noexcept { return sections[0].hasEmptyState() && sections[1].hasEmptyState(); }
 

@@ -23,6 +23,13 @@ public:
 
     const T_283& getSaturator (int i) const noexcept { return *saturators[(size_t) i]; }
 
+    // Processing thread, once per block (see T_283::recoverIfNotFinite).
+    void recoverIfNotFinite() noexcept
+    {
+        for (auto& s : saturators)
+            s->recoverIfNotFinite();
+    }
+
     const float defaultCutoff = 15.0f;
 
 private:

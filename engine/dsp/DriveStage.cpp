@@ -1,6 +1,7 @@
 #include "engine/dsp/DriveStage.h"
 
 #include "engine/dsp/BlockGain.h"
+#include "engine/dsp/FiniteGuard.h"
 
 DriveStage::DriveStage (stk::SampleRateContext& context)
 {
@@ -29,8 +30,22 @@ void DriveStage::setAmount (int saturator, float amount) noexcept
         saturators[(size_t) saturator]->setAmount (amount);
 }
 
+void DriveStage::recoverIfNotFinite() noexcept
+{
+    for (auto& s : saturators)
+        s->recoverIfNotFinite();
+
+    if (! finiteguard::allFinite (lastMakeUpGain, makeUpSmoother.getCurrentValue(), makeUpSmoother.getTargetValue()))
+    {
+        lastMakeUpGain = 1.0f;
+        makeUpSmoother.setCurrentAndTargetValue (1.0f);
+    }
+}
+
 float DriveStage::computeMakeUpGain (double sumIn, double sumOut) noexcept
 {
+    if (sumIn == 0.0)
+        return lastMakeUpGain;
     if (! (sumIn > 0.0) || ! std::isfinite (sumIn))
         return 1.0f;
 
@@ -53,10 +68,10 @@ void DriveStage::process (double* const* channels, int numChannels, int numSampl
 
     if (clear)
     {
-        // Silence through cubic curves stays silence: only the ramps move on.
+        // Silence through cubic curves stays silence: only the ramps move on, and
+        // the make-up gain stays where it was.
         for (auto& s : saturators)
             s->skip (numChannels, numSamples);
-        lastMakeUpGain = computeMakeUpGain (0.0, 0.0);
         return;
     }
 

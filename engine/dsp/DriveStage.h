@@ -24,9 +24,15 @@ public:
     float getLastMakeUpGain() const noexcept { return lastMakeUpGain; }
 
     // The make-up gain for a block, from its summed RMS before and after the
-    // saturators; a block with no energy, or a ratio that is not a finite
-    // positive number, gets gain 1.
+    // saturators. A block with no energy keeps the gain last applied, so sound
+    // that follows silence starts at the level it had (a gain of 1 there would
+    // make every onset louder by the make-up); a ratio that is not a finite
+    // positive number gets gain 1.
     float computeMakeUpGain (double sumIn, double sumOut) noexcept;
+
+    // Processing thread, once per block: saturator states and the make-up gain
+    // that are no longer finite go back to their resting values.
+    void recoverIfNotFinite() noexcept;
 
 private:
     std::array<std::unique_ptr<T_283>, numSaturators> saturators;

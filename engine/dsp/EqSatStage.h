@@ -31,6 +31,14 @@ public:
     // Linear level of the wet path for the stored "Eq Sat" value.
     double getWetGain() const noexcept;
 
+    // Processing thread, once per block (see T_283::recoverIfNotFinite).
+    void recoverIfNotFinite() noexcept
+    {
+        curve.recoverIfNotFinite();
+        group.recoverIfNotFinite();
+        pair.recoverIfNotFinite();
+    }
+
     VoicingCurve curve;
     SaturationPair pair;
     DifferenceGroup group;

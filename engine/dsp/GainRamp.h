@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/BlockGain.h"
+#include "engine/dsp/FiniteGuard.h"
 
 #include <atomic>
 
@@ -11,7 +12,7 @@
 class GainRamp
 {
 public:
-    void setTarget (double gain) noexcept { target.exchange (gain); }
+    void setTarget (double gain) noexcept { target.exchange (finiteguard::isFinite (gain) ? gain : 0.0); }
     double getTarget() const noexcept { return target.load (std::memory_order_relaxed); }
     double getPrevious() const noexcept { return previous.load (std::memory_order_relaxed); }
 
@@ -22,6 +23,14 @@ public:
         const double start = previous.exchange (end);
         if (! clear && numSamples > 0)
             blockgain::ramp (channels, numChannels, numSamples, start * scale, end * scale);
+    }
+
+    // Processing thread, once per block: a ramp that holds no finite gain any more
+    // goes straight to its target (which is always finite).
+    void recoverIfNotFinite() noexcept
+    {
+        if (! finiteguard::isFinite (previous.load (std::memory_order_relaxed)))
+            previous.store (target.load (std::memory_order_relaxed), std::memory_order_relaxed);
     }
 
 private:

@@ -19,6 +19,13 @@ public:
 
     const T_283& getSaturator (int i) const noexcept { return i == 0 ? *first : *second; }
 
+    // Processing thread, once per block (see T_283::recoverIfNotFinite).
+    void recoverIfNotFinite() noexcept
+    {
+        first->recoverIfNotFinite();
+        second->recoverIfNotFinite();
+    }
+
     const float defaultCutoff = 15.0f;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/FiniteGuard.h"
 #include "engine/dsp/MSmoother.h"
 #include "engine/dsp/PeakCoefficients.h"
 
@@ -81,6 +82,25 @@ public:
     }
 
     bool hasEmptyState() const noexcept { return s1 == 0.0 && s2 == 0.0; }
+
+    // Once per block: a state or coefficient that is no longer a finite number is
+    // cleared (the coefficients jump to their targets, or to flat when the targets
+    // are not finite either). Returns whether anything was cleared.
+    bool recoverIfNotFinite() noexcept
+    {
+        const auto& c = coefficients;
+        if (finiteguard::allFinite (s1, s2, c[b0].current, c[b1].current, c[b2].current, c[a1].current, c[a2].current))
+            return false;
+
+        reset();
+        const bool targetsFinite =
+            finiteguard::allFinite (targets[b0], targets[b1], targets[b2], targets[a1], targets[a2]);
+        if (! targetsFinite)
+            targets = identityBiquad;
+        for (size_t i = 0; i < coefficients.size(); ++i)
+            coefficients[i].current = targets[i];
+        return true;
+    }
 
     inline double processSample (double x) noexcept
     {

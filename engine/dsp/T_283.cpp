@@ -1,5 +1,6 @@
 #include "engine/dsp/T_283.h"
 
+#include "engine/dsp/FiniteGuard.h"
 #include "shared/BandTables.h"
 
 #include <cmath>
@@ -66,6 +67,22 @@ void T_283::prepare (const juce::dsp::ProcessSpec& spec) noexcept
         r.setCurrentAndTargetValue (0.0);
         r.reset (steps);
     }
+}
+
+bool T_283::recoverIfNotFinite() noexcept
+{
+    if (finiteguard::allFinite (dcRemovers[0].y, dcRemovers[1].y, ramps[0].getCurrentValue(),
+                                ramps[1].getCurrentValue()))
+        return false;
+
+    for (auto& dc : dcRemovers)
+        if (! finiteguard::isFinite (dc.y))
+            dc.y = (double) sineShapeAtZero();
+    const double a = (double) amount.load (std::memory_order_relaxed);
+    for (auto& r : ramps)
+        if (! finiteguard::isFinite (r.getCurrentValue()))
+            r.setCurrentAndTargetValue (a);
+    return true;
 }
 
 float T_283::cubicShape (float v) noexcept

@@ -50,6 +50,10 @@ public:
     // caller knows to be silent (a cubic curve maps silence to silence).
     void skip (int numChannels, int numSamples) noexcept;
 
+    // Processing thread, once per block: a DC estimate or amount ramp that is no
+    // longer a finite number goes back to its resting value.
+    bool recoverIfNotFinite() noexcept;
+
     // The two shaping curves, for one pre-scaled input value.
     static float cubicShape (float v) noexcept;
     float sineShape (float v, int channel) noexcept;

@@ -32,6 +32,13 @@ public:
     int getMode() const noexcept { return mode; }
     void setMode (int newMode) noexcept { mode = newMode; }
 
+    // Processing thread, once per block (see T_283::recoverIfNotFinite).
+    void recoverIfNotFinite() noexcept
+    {
+        sineSaturator->recoverIfNotFinite();
+        cubicSaturator->recoverIfNotFinite();
+    }
+
     const float d1 = 0.015f, d2 = 0.19f, d3 = 0.045f, d4 = 0.57f;
     const float defaultCutoff = 15.0f;
 

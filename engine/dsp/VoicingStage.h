@@ -23,6 +23,13 @@ public:
     // Level trim of the stage output in dB for the stored "Voicing Sat" value.
     double getTrimDb() const noexcept;
 
+    // Processing thread, once per block (see T_283::recoverIfNotFinite).
+    void recoverIfNotFinite() noexcept
+    {
+        curve.recoverIfNotFinite();
+        pair.recoverIfNotFinite();
+    }
+
     VoicingCurve curve;
     SaturationPair pair;
 

@@ -501,6 +501,58 @@ TEST_F (EditorWindow, GuideChosenThroughTheRealMenuReachesTheOpener)
     EXPECT_EQ (opener.opened, juce::StringArray { editor->userGuidePaths[4] });
 }
 
+// The documents the build made, installed by the setup script's own install step
+// into this test's home: every entry of the real menu hands its own document,
+// byte for byte the built one, to the opener and shows no warning.
+TEST_F (EditorWindow, InstalledGuidesOpenFromEveryMenuEntry)
+{
+#if ! defined(TARVOLO_USER_GUIDES_DIR)
+    GTEST_SKIP() << "built without the user guides";
+#else
+    juce::ChildProcess install;
+    ASSERT_TRUE (install.start (juce::StringArray { "bash", TARVOLO_INSTALL_USER_GUIDES, TARVOLO_USER_GUIDES_DIR }));
+    const auto installOutput = install.readAllProcessOutput();
+    ASSERT_TRUE (install.waitForProcessToFinish (30000));
+    ASSERT_EQ (install.getExitCode(), 0u) << installOutput;
+
+    const auto folder = home.documents().getChildFile ("Corvane/T596 Tarvolo/User Guides");
+    ASSERT_EQ (platform::getUserGuidesFolder(), folder);
+
+    RecordingOpener opener;
+    OpenEditor editor (*processor);
+    struct Entry
+    {
+        juce::StringArray menuPath;
+        const char* document;
+    };
+    const Entry entries[] = {
+        { { "User Guide", "Print Mode", "English" }, "T596 Tarvolo User Guide-EN.pdf" },
+        { { "User Guide", "Print Mode", "German" }, "T596 Tarvolo User Guide-DE.pdf" },
+        { { "User Guide", "Print Mode", "Japanese" }, "T596 Tarvolo User Guide-JA.pdf" },
+        { { "User Guide", "Dark Mode", "English" }, "T596 Tarvolo User Guide-EN_D.pdf" },
+        { { "User Guide", "Dark Mode", "German" }, "T596 Tarvolo User Guide-DE_D.pdf" },
+        { { "User Guide", "Dark Mode", "Japanese" }, "T596 Tarvolo User Guide-JA_D.pdf" },
+    };
+    for (const auto& entry : entries)
+    {
+        SCOPED_TRACE (entry.document);
+        const auto installed = folder.getChildFile (entry.document);
+        const auto built = juce::File (TARVOLO_USER_GUIDES_DIR).getChildFile (entry.document);
+        ASSERT_TRUE (installed.existsAsFile());
+        EXPECT_GT (installed.getSize(), 100000);
+        EXPECT_TRUE (installed.loadFileAsString().startsWith ("%PDF-"));
+        EXPECT_TRUE (installed.hasIdenticalContentTo (built));
+
+        const int before = opener.opened.size();
+        ASSERT_TRUE (chooseFromMenu (*editor, entry.menuPath));
+        pump (50);
+        ASSERT_EQ (opener.opened.size(), before + 1);
+        EXPECT_EQ (opener.opened[before], installed.getFullPathName());
+        EXPECT_EQ (findDialog (UserGuides::warningTitle), nullptr);
+    }
+#endif
+}
+
 TEST_F (EditorWindow, MissingGuideShowsTheWarning)
 {
     RecordingOpener opener;

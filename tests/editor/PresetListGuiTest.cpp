@@ -2,13 +2,13 @@
 // window's peer: clicks on names and stars, double clicks, keys, drawing, a
 // drag onto the tree, and a snapshot.
 
-#include "../presets/PresetListSupport.h"
+#include "editor/browser/MTreeViewItem.h"
+#include "editor/browser/PresetAlerts.h"
+#include "editor/browser/PresetListSupport.h"
+#include "editor/browser/TreeLooks.h"
 #include "GuiHarness.h"
 #include "presets/DragDescriptions.h"
-#include "presets/MTreeViewItem.h"
-#include "presets/PresetAlerts.h"
 #include "presets/PresetMoves.h"
-#include "presets/TreeLooks.h"
 
 #include <gtest/gtest.h>
 

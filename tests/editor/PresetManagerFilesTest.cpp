@@ -118,6 +118,40 @@ TEST_F (PresetFiles, RenameRefusals)
     EXPECT_EQ (listing (root()), before);
 }
 
+// "FAV" names the favourites row's folder: no folder of the root may take it,
+// in any letter case; below the root it is an ordinary name.
+TEST_F (PresetFiles, NoRootFolderIsRenamedFav)
+{
+    makePreset ("Drums/Kick.T596Preset");
+    makePreset ("Drums/Rooms/Hall.T596Preset");
+    makeManager();
+    openBrowser();
+
+    for (auto name : { "FAV", "fav", "Fav" })
+    {
+        SCOPED_TRACE (name);
+        alerts.clear();
+        clickTreeFolder (root().getChildFile ("Drums"));
+        click (manager->renameButton);
+        enterName (manager->renamePanel, name);
+        EXPECT_EQ (alerts, juce::StringArray ({ "Rename Folder | This name cannot be used." }));
+        EXPECT_TRUE (root().getChildFile ("Drums/Kick.T596Preset").existsAsFile());
+        EXPECT_FALSE (root().getChildFile (name).exists());
+    }
+
+    alerts.clear();
+    clickTreeFolder (root().getChildFile ("Drums/Rooms"));
+    click (manager->renameButton);
+    enterName (manager->renamePanel, "fav");
+    EXPECT_TRUE (root().getChildFile ("Drums/fav/Hall.T596Preset").existsAsFile());
+    EXPECT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
+
+    // Its row is an ordinary folder row, which lists its presets.
+    clickTreeFolder (root().getChildFile ("Drums/fav"));
+    EXPECT_EQ (manager->listModel.mode, 0);
+    EXPECT_EQ (rowNames(), juce::StringArray ({ "Hall" }));
+}
+
 TEST_F (PresetFiles, RenameAFolderKeepsItsPresetsReachable)
 {
     makePreset ("Keys/Piano.T596Preset");
@@ -551,6 +585,63 @@ TEST_F (PresetFiles, APresetMovedByADropKeepsItsFavouriteAndCurrentName)
     EXPECT_EQ (manager->currentPresetPath, moved.getFullPathName());
 }
 
+// Moving the current preset, by a drop or a rename, changes where its file is,
+// not what the state holds: the modified mark stays as it was in every open
+// editor, while the name follows the file.
+TEST_F (PresetFiles, MovingTheCurrentPresetKeepsItsModifiedMarkInEveryEditor)
+{
+    const auto a = makePreset ("A.T596Preset");
+    root().getChildFile ("Target").createDirectory();
+    makeManager();
+    auto otherProcessor = std::make_unique<PluginProcessor>();
+    auto other = std::make_unique<MPresetManager> (otherProcessor.get());
+
+    openBrowser();
+    clickRow (manager->listModel.rowOfPath (a.getFullPathName()));
+    other->loadPreset (a);
+    ASSERT_EQ (setting (cv_t596_presetname), "A");
+
+    // Both editors' states now differ from the file (as the mark timer would say).
+    auto markModified = [] (PluginProcessor& p)
+    {
+        p.setSettingValue (1, cv_t596_reddotstate, settingsType);
+        p.presetModifiedMark = true;
+    };
+    markModified (*processor);
+    markModified (*otherProcessor);
+
+    auto* target =
+        manager->findItemForFolder (manager->tree.getRootItem(), root().getChildFile ("Target").getFullPathName());
+    ASSERT_NE (target, nullptr);
+    juce::DragAndDropTarget::SourceDetails details (makeFilesDragDescription ({ a.getFullPathName() }), &manager->list,
+                                                    {});
+    target->itemDropped (details, 0);
+    pump (30);
+
+    ASSERT_TRUE (root().getChildFile ("Target/A.T596Preset").existsAsFile());
+    EXPECT_EQ (setting (cv_t596_presetname), "Target/A");
+    EXPECT_EQ (otherProcessor->getSettingValue (cv_t596_presetname, settingsType).toString(), "Target/A");
+    EXPECT_TRUE (mark()) << "a drop is no save";
+    EXPECT_TRUE (otherProcessor->presetModifiedMark.load()) << "nor in the other editor";
+
+    // A rename is no save either, and the other editor follows it too.
+    clickTreeFolder (root().getChildFile ("Target"));
+    clickRow (manager->listModel.rowOfPath (root().getChildFile ("Target/A.T596Preset").getFullPathName()));
+    ASSERT_FALSE (mark()) << "the click loaded the preset";
+    markModified (*processor);
+    click (manager->renameButton);
+    enterName (manager->renamePanel, "B");
+    ASSERT_TRUE (root().getChildFile ("Target/B.T596Preset").existsAsFile());
+    EXPECT_EQ (setting (cv_t596_presetname), "Target/B");
+    EXPECT_EQ (manager->nameButton.getButtonText(), "B");
+    EXPECT_TRUE (mark());
+    EXPECT_EQ (otherProcessor->getSettingValue (cv_t596_presetname, settingsType).toString(), "Target/B");
+    EXPECT_TRUE (otherProcessor->presetModifiedMark.load());
+
+    other.reset();
+    otherProcessor.reset();
+}
+
 //==============================================================================
 TEST_F (PresetFiles, SnapshotOfTheOpenBrowser)
 {
@@ -584,7 +675,7 @@ TEST_F (PresetFiles, SnapshotOfTheOpenBrowser)
     EXPECT_EQ (rowNames()[0], "Default");
     EXPECT_TRUE (mark());
 
-    // The same browser asking for a name, and a confirmation over it.
+    // The same browser asking for a name.
     click (manager->saveAsButton);
     pump (50);
     auto withPanel = tarvolo::test::snapshot (*window);
@@ -593,10 +684,10 @@ TEST_F (PresetFiles, SnapshotOfTheOpenBrowser)
     juce::FileOutputStream panelStream (panelOut);
     ASSERT_TRUE (panelStream.openedOk());
     ASSERT_TRUE (png.writeImageToStream (withPanel, panelStream));
+    // A click elsewhere in the browser closes the open panel as a cancel.
     click (manager->deleteButton);
-    EXPECT_TRUE (manager->deleteWarningPanel.isVisible());
-    EXPECT_GT (manager->getIndexOfChildComponent (&manager->deleteWarningPanel),
-               manager->getIndexOfChildComponent (&manager->saveAsPanel))
-        << "a confirmation shows above an open name panel";
+    EXPECT_FALSE (manager->saveAsPanel.isVisible());
+    EXPECT_FALSE (manager->deleteWarningPanel.isVisible());
+    EXPECT_TRUE (manager->isBrowserVisible());
 }
 } // namespace

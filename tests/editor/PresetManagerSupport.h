@@ -5,9 +5,9 @@
 // drive it through the window's peer (mouse and keys).
 
 #include "GuiHarness.h"
+#include "editor/browser/MPresetManager.h"
+#include "editor/browser/PresetAlerts.h"
 #include "engine/PluginProcessor.h"
-#include "presets/MPresetManager.h"
-#include "presets/PresetAlerts.h"
 #include "shared/Identifiers.h"
 #include "support/TestEnvironment.h"
 

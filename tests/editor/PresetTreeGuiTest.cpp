@@ -1,9 +1,9 @@
 // The preset tree, its looks and the inline panels on screen: mouse clicks on
 // rows, the chevron geometry, the panels' layout and keys, and a snapshot.
 
-#include "../presets/PresetTreeSupport.h"
-#include "presets/MPresetManager.h"
-#include "presets/TreeLooks.h"
+#include "editor/browser/MPresetManager.h"
+#include "editor/browser/PresetTreeSupport.h"
+#include "editor/browser/TreeLooks.h"
 
 #include <gtest/gtest.h>
 

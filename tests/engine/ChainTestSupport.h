@@ -12,21 +12,18 @@
 
 namespace chaintest
 {
-// Drift with a pinned clock and a fixed "random" draw (0 .. 9999).
+// Drift with a fixed "random" draw (0 .. 9999). Its clock is the audio itself.
 class PinnedDrift final : public DriftSource
 {
 public:
-    explicit PinnedDrift (int draw = 0, juce::uint32 startMs = 1000)
-        : value (draw),
-          now (startMs)
+    explicit PinnedDrift (int draw = 0)
+        : value (draw)
     {
     }
 
-    juce::uint32 getMillisecondCounter() noexcept override { return now; }
     int nextInt (int range) noexcept override { return juce::jmin (value, range - 1); }
 
     int value;
-    juce::uint32 now;
 };
 
 inline void setParameter (PluginProcessor& p, const juce::String& id, float value)
@@ -53,7 +50,7 @@ struct Rig
     SubProcessor& chain() { return processor->subProcessors[0]; }
     void set (const juce::String& id, float v) { setParameter (*processor, id, v); }
 
-    // Processes a stereo signal in blocks; the pinned clock advances with the audio.
+    // Processes a stereo signal in blocks.
     void render (std::vector<double>& left, std::vector<double>& right)
     {
         juce::AudioBuffer<double> buffer (2, blockSize);
@@ -74,8 +71,6 @@ struct Rig
                 left[(size_t) (start + i)] = buffer.getSample (0, i);
                 right[(size_t) (start + i)] = buffer.getSample (1, i);
             }
-            elapsedSamples += n;
-            drift.now = startMs + (juce::uint32) (elapsedSamples * 1000.0 / sampleRate);
         }
     }
 
@@ -89,8 +84,6 @@ struct Rig
     double sampleRate;
     int blockSize;
     PinnedDrift drift;
-    juce::uint32 startMs = 1000;
-    double elapsedSamples = 0;
     std::unique_ptr<PluginProcessor> processor;
 };
 

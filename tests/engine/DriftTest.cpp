@@ -67,80 +67,77 @@ TEST (Drift, LowerBandsDriftInQOnly)
     EXPECT_FLOAT_EQ (rig.chain().getBandFilter (5).getQ (1), (float) (1.0 + maxRight) * q);
 }
 
-// A band takes a new gain only once its period has passed since its last update;
-// the period is looked up for the new gain. Times in whole milliseconds of the
-// pinned clock; jitter 0.
-TEST (Drift, UpdatePeriodsFollowTheTables)
+namespace
+{
+// Processes n samples of silence as one block (the drift looks at its clock once
+// per block, at the block's first sample).
+void processSilence (Rig& rig, int n)
+{
+    juce::AudioBuffer<double> block (2, n);
+    block.clear();
+    juce::MidiBuffer midi;
+    rig.processor->processBlock (block, midi);
+}
+
+// True when band k takes its new gain at the block that starts at sample
+// `start` but not at the one that starts a sample earlier. The first block
+// (sample 0) updates every band.
+bool updatesFirstAt (Rig& rig, int band, float gain, int start)
+{
+    processSilence (rig, 1);
+    const float before = rig.chain().currentQ[(size_t) band].load();
+    rig.set (eqGainIds[band], gain);
+    processSilence (rig, start - 2); // the block at sample 1
+    processSilence (rig, 1);         // the block at start - 1
+    const bool early = rig.chain().currentQ[(size_t) band].load() != before;
+    processSilence (rig, 1); // the block at start
+    const bool due = rig.chain().currentQ[(size_t) band].load() != before;
+    return ! early && due;
+}
+} // namespace
+
+// A band takes a new gain once its period has passed since its last update; the
+// period is looked up for the new gain and counted in samples at the host rate
+// (period in ms x rate / 1000, rounded up to the next whole sample). Jitter 0.
+TEST (Drift, UpdatePeriodsFollowTheTablesInSamples)
 {
     struct Case
     {
         int band;
         float gain;
-        juce::uint32 notYet, due;
+        double rate;
+        int dueAt; // first sample at which the band is due
     };
     const Case cases[] {
-        { 0, 4.0f, 12, 13 },  { 0, -0.5f, 14, 15 }, { 0, 7.0f, 14, 15 }, { 1, 13.5f, 12, 13 }, { 2, 1.0f, 29, 30 },
-        { 3, 10.0f, 27, 28 }, { 4, 3.0f, 23, 24 },  { 7, 9.5f, 25, 26 }, { 9, 3.0f, 28, 29 },  { 9, -3.0f, 26, 27 },
+        { 0, 4.0f, 48000.0, 624 },   // 13 ms
+        { 0, -0.5f, 48000.0, 720 },  // 15 ms
+        { 0, 7.0f, 48000.0, 706 },   // 14.7 ms: 705.6 samples
+        { 1, 13.5f, 48000.0, 600 },  // 12.5 ms
+        { 2, 1.0f, 48000.0, 1440 },  // 30 ms
+        { 3, 10.0f, 48000.0, 1311 }, // 27.3 ms: 1310.4 samples
+        { 4, 3.0f, 48000.0, 1152 },  // 24 ms
+        { 7, 9.5f, 48000.0, 1248 },  // 26 ms
+        { 9, 3.0f, 48000.0, 1392 },  // 29 ms
+        { 9, -3.0f, 48000.0, 1296 }, // 27 ms
+        { 0, 4.0f, 44100.0, 574 },   // 13 ms: 573.3 samples
+        { 5, 3.0f, 96000.0, 2314 },  // 24.1 ms: 2313.6 samples
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE ("band " + juce::String (c.band + 1) + " at " + juce::String (c.gain) + " dB");
-        juce::AudioBuffer<double> block (2, 64);
-        juce::MidiBuffer midi;
-        Rig rig (48000.0, 64, 0);
-        rig.drift.now = 5000;
-        block.clear();
-        rig.processor->processBlock (block, midi); // every band updates, stamps = 5000
-        const float before = rig.chain().currentQ[(size_t) c.band].load();
-
-        rig.set (eqGainIds[c.band], c.gain);
-        rig.drift.now = 5000 + c.notYet;
-        rig.processor->processBlock (block, midi);
-        EXPECT_EQ (rig.chain().currentQ[(size_t) c.band].load(), before);
-        rig.drift.now = 5000 + c.due;
-        rig.processor->processBlock (block, midi);
-        EXPECT_NE (rig.chain().currentQ[(size_t) c.band].load(), before);
+        Rig rig (c.rate, 4096, 0);
+        EXPECT_TRUE (updatesFirstAt (rig, c.band, c.gain, c.dueAt))
+            << "band " << c.band + 1 << " at " << c.gain << " dB, " << c.rate << " Hz";
     }
 }
 
 // The period jitter stretches a period by less than 0.0927 %: with the largest
-// draw 13 ms becomes 13.012 ms, so 13 is not yet due and 14 is.
+// draw 13 ms at 48 kHz (624 samples) becomes 624.58 samples, so the band is due
+// at sample 625 instead of 624.
 TEST (Drift, JitterStretchesThePeriod)
 {
-    juce::AudioBuffer<double> block (2, 64);
-    block.clear();
-    juce::MidiBuffer midi;
-    Rig rig (48000.0, 64, 9999);
-    rig.drift.now = 100;
-    rig.processor->processBlock (block, midi);
-    const float before = rig.chain().currentQ[0].load();
-    rig.set (eqGainIds[0], 4.0f);
-    rig.drift.now = 113;
-    rig.processor->processBlock (block, midi);
-    EXPECT_EQ (rig.chain().currentQ[0].load(), before);
-    rig.drift.now = 114;
-    rig.processor->processBlock (block, midi);
-    EXPECT_NE (rig.chain().currentQ[0].load(), before);
-}
-
-// The millisecond counter wraps after 49.7 days; the elapsed time is an unsigned
-// difference, so a band updated just before the wrap is due again just after it.
-TEST (Drift, KeepsWorkingWhenTheCounterWraps)
-{
-    juce::AudioBuffer<double> block (2, 64);
-    block.clear();
-    juce::MidiBuffer midi;
-    Rig rig (48000.0, 64, 0);
-    rig.drift.now = 0xfffffff8u;
-    rig.processor->processBlock (block, midi);
-    const float before = rig.chain().currentQ[0].load();
-    rig.set (eqGainIds[0], 4.0f);      // 13 ms
-    rig.drift.now = 0xfffffff8u + 12u; // wrapped: 4
-    rig.processor->processBlock (block, midi);
-    EXPECT_EQ (rig.chain().currentQ[0].load(), before);
-    rig.drift.now = 0xfffffff8u + 13u; // wrapped: 5
-    rig.processor->processBlock (block, midi);
-    EXPECT_NE (rig.chain().currentQ[0].load(), before);
+    Rig jittered (48000.0, 4096, 9999), exact (48000.0, 4096, 0);
+    EXPECT_TRUE (updatesFirstAt (jittered, 0, 4.0f, 625));
+    EXPECT_TRUE (updatesFirstAt (exact, 0, 4.0f, 624));
 }
 
 // The measured copy draws no drift: its filters use exactly the computed Q and gain.

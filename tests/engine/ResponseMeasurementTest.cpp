@@ -21,26 +21,21 @@ namespace
 constexpr int fftSize = 2048;
 constexpr int bins = fftSize / 2;
 
-// A prepared processor whose measured chain reads a pinned clock that advances
-// 100 ms per measurement, as the response graph's timer would: a band picks up a
-// new gain at its next update time, which the clock decides.
+// A prepared processor whose measured chain draws a pinned drift (it uses none:
+// its bands follow the parameters at every measurement).
 struct Measured
 {
     explicit Measured (double rate, int block = 512)
     {
         processor.prepareToPlay (rate, block);
-        processor.subProcessors[1].setDriftSource (&clock);
+        processor.subProcessors[1].setDriftSource (&drift);
     }
     ~Measured() { processor.subProcessors[1].setDriftSource (nullptr); }
 
-    std::vector<double> measure()
-    {
-        clock.now += 100;
-        return processor.measureResponse();
-    }
+    std::vector<double> measure() { return processor.measureResponse(); }
 
     PluginProcessor processor;
-    PinnedDrift clock;
+    PinnedDrift drift;
 };
 
 // Enough measurements for every band-gain and Q glide to close to well below

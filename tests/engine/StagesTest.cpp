@@ -179,7 +179,9 @@ TEST (Stages, MakeUpFallsBackToUnity)
     EXPECT_EQ (drive.computeMakeUpGain (0.5, nan), 1.0f);
     EXPECT_EQ (drive.computeMakeUpGain (inf, 1.0), 1.0f);
     EXPECT_EQ (drive.computeMakeUpGain (1e300, 1e-300), 1.0f);
-    EXPECT_EQ (drive.computeMakeUpGain (0.0, 0.0), 1.0f);
+    // A block with no energy is not a ratio at all: it keeps the gain last applied,
+    // which is 0 right after a prepare.
+    EXPECT_EQ (drive.computeMakeUpGain (0.0, 0.0), 0.0f);
 
     // Through the chain: a level whose squares are normal going in but flush to
     // zero after the saturators (denormals are flushed on the audio thread).

@@ -16,8 +16,8 @@
 
 #include "editor/DefaultSizeWriter.h"
 #include "engine/PluginProcessor.h"
-#include "presets/MPresetManager.h"
-#include "presets/PresetAlerts.h"
+#include "editor/browser/MPresetManager.h"
+#include "editor/browser/PresetAlerts.h"
 #include "shared/Identifiers.h"
 #include "support/TestEnvironment.h"
 
