@@ -3,6 +3,7 @@
 // files on disk and the state afterwards, driven by mouse and keys.
 
 #include "PresetManagerSupport.h"
+#include "support/DamagedStates.h"
 
 namespace
 {
@@ -369,16 +370,8 @@ TEST_F (PresetManager, UnreadablePresetIsReportedAndChangesNothing)
     {
         juce::MemoryBlock block;
         processor->getStateInformation (block);
-        auto xml = juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
-        const int at = xml.lastIndexOf ("</");
-        xml = xml.substring (0, at) + juce::String::repeatedString ("<EXTRA>", 100000) +
-            juce::String::repeatedString ("</EXTRA>", 100000) + xml.substring (at);
-        juce::MemoryOutputStream out;
-        out.write ("VC2!", 4);
-        out.writeInt ((int) xml.getNumBytesAsUTF8());
-        out << xml;
-        out.writeByte (0);
-        deep.replaceWithData (out.getData(), out.getDataSize());
+        const auto damaged = tarvolo::test::nestedDeep (block, 100000);
+        deep.replaceWithData (damaged.getData(), damaged.getSize());
     }
     makeManager();
     openBrowser();

@@ -95,13 +95,15 @@ TEST (AnalyserFifo, BlocksReadWhileTheProducerResetsAreWhole)
 {
     AnalyserFifo fifo;
     std::atomic<bool> done { false };
-    std::atomic<int> generation { 0 };
+    std::atomic<int> generation { 0 }, read { 0 };
 
+    // At least 3000 generations, and on until the reader has had its share
+    // (a starved reader would find only stale blocks, correctly skipped).
     std::thread producer (
         [&]
         {
             juce::AudioBuffer<float> block (1, 256);
-            for (int g = 1; g <= 3000; ++g)
+            for (int g = 1; g <= 3000 || (read.load() < 300 && g <= 300000); ++g)
             {
                 fifo.reset();
                 generation = g;
@@ -112,12 +114,13 @@ TEST (AnalyserFifo, BlocksReadWhileTheProducerResetsAreWhole)
                         block.setSample (0, n, (float) g);
                     fifo.push (block);
                 }
+                std::this_thread::yield();
             }
             done = true;
         });
 
     juce::AudioBuffer<float> out (1, 256);
-    int torn = 0, stale = 0, read = 0;
+    int torn = 0, stale = 0;
     while (! done.load() || fifo.getNumReady() > 0)
     {
         // The generation whose reset has certainly finished before this pull.
@@ -138,7 +141,7 @@ TEST (AnalyserFifo, BlocksReadWhileTheProducerResetsAreWhole)
     }
     producer.join();
 
-    EXPECT_GT (read, 0);
+    EXPECT_GT (read.load(), 0);
     EXPECT_EQ (torn, 0);
     EXPECT_EQ (stale, 0);
 }

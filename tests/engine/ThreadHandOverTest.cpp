@@ -77,15 +77,6 @@ juce::AudioBuffer<double> makeBlock (int numSamples, int offset)
     return b;
 }
 
-bool allFinite (const juce::AudioBuffer<double>& b)
-{
-    for (int ch = 0; ch < b.getNumChannels(); ++ch)
-        for (int n = 0; n < b.getNumSamples(); ++n)
-            if (! std::isfinite (b.getSample (ch, n)))
-                return false;
-    return true;
-}
-
 // The values of every settings entry with the key, in tree order.
 juce::StringArray settingValuesIn (const juce::MemoryBlock& block, const juce::String& key)
 {

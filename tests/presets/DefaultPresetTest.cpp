@@ -2,6 +2,7 @@
 
 #include "engine/PluginProcessor.h"
 #include "presets/PresetFiles.h"
+#include "support/DamagedStates.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -189,16 +190,8 @@ TEST_F (DefaultPreset, ADefaultNestedTooDeepIsMovedAsideAndRewritten)
     writeDefaultWithDrive (42.0f, defaultFile());
     juce::MemoryBlock block;
     ASSERT_TRUE (defaultFile().loadFileAsData (block));
-    auto xml = juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
-    const int at = xml.lastIndexOf ("</");
-    xml = xml.substring (0, at) + juce::String::repeatedString ("<EXTRA>", 200000) +
-        juce::String::repeatedString ("</EXTRA>", 200000) + xml.substring (at);
-    juce::MemoryOutputStream out;
-    out.write ("VC2!", 4);
-    out.writeInt ((int) xml.getNumBytesAsUTF8());
-    out << xml;
-    out.writeByte (0);
-    ASSERT_TRUE (defaultFile().replaceWithData (out.getData(), out.getDataSize()));
+    const auto damaged = tarvolo::test::nestedDeep (block, 200000);
+    ASSERT_TRUE (defaultFile().replaceWithData (damaged.getData(), damaged.getSize()));
 
     PluginProcessor processor;
     EXPECT_EQ (drive (processor), 0.0f);
