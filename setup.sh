@@ -15,7 +15,7 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     libgl1-mesa-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth fonts-inter fonts-dejavu-core
+    xvfb xauth fonts-inter fonts-dejavu-core fonts-droid-fallback
     # The user guides: WeasyPrint renders them, Noto Sans CJK sets the Japanese
     # one, and the poppler tools check them.
     weasyprint fonts-noto-cjk poppler-utils

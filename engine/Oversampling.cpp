@@ -12,6 +12,10 @@ OversamplingHolder::OversamplingHolder()
 {
     for (size_t i = 0; i < oversamplers.size(); ++i)
         oversamplers[i] = makeOversampler (maxChannels, (int) i);
+
+    // The filter design fixes the delay, whatever the rate and block size: it is
+    // known (and can be reported) before the first prepare.
+    updateLatency();
 }
 
 void OversamplingHolder::prepare (const juce::dsp::ProcessSpec& spec)
@@ -26,6 +30,11 @@ void OversamplingHolder::prepare (const juce::dsp::ProcessSpec& spec)
         os->reset();
     }
 
+    updateLatency();
+}
+
+void OversamplingHolder::updateLatency() noexcept
+{
     // The half-band IIR design has a fractional delay; the whole samples of it are
     // what the host is told and what the bypass path reproduces.
     latency = (int) active().getLatencyInSamples();

@@ -62,6 +62,7 @@ public:
 
 private:
     juce::dsp::Oversampling<double>& active() noexcept { return *oversamplers[(size_t) activeFactorExponent]; }
+    void updateLatency() noexcept;
 
     std::unique_ptr<StereoDelayLine> delayLine;
     // 1x, 2x, 4x and 8x; only the 2x one runs.

@@ -3,6 +3,7 @@
 
 #include "engine/ParameterText.h"
 #include "engine/PluginProcessor.h"
+#include "engine/SwitchParameter.h"
 
 namespace
 {
@@ -53,13 +54,10 @@ void addBool (Layout& layout, juce::StringArray& ids, const juce::String& id, co
               const AtomicFloat& defaultValue, BoolToText toText)
 {
     ids.add (id);
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name,
-                                                            defaultValue.load() != 0.0f,
-                                                            juce::AudioParameterBoolAttributes()
-                                                                .withStringFromValueFunction (std::move (toText))
-                                                                .withValueFromStringFunction (
-                                                                    [] (const juce::String& text)
-                                                                    { return ParameterText::switchState (text); })));
+    layout.add (std::make_unique<SwitchParameter> (juce::ParameterID { id, 1 }, name, defaultValue.load() != 0.0f,
+                                                   std::move (toText),
+                                                   [] (const juce::String& text)
+                                                   { return ParameterText::switchState (text); }));
 }
 
 void addFloat (Layout& layout, juce::StringArray& ids, const juce::String& id, const juce::String& name,

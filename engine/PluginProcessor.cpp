@@ -36,6 +36,11 @@ PluginProcessor::PluginProcessor()
     for (const auto& id : listenedParameterIds)
         valueTreeState.addParameterListener (id, this);
 
+    // The mirrors start at the values the host sees: the value-tree state snaps a
+    // default to its interval ("Q2 Max" 1.2373 reads 1.24) and lifts one below the
+    // range to its start ("Link Min" 0 reads 0.1).
+    forwardAllParameters();
+
     // An AAX instance leaves this to its editor, which loads the Default preset
     // when the state still has no settings entry.
     if (! hostFormatName.equalsIgnoreCase ("AAX"))
@@ -47,6 +52,9 @@ PluginProcessor::PluginProcessor()
 
     setProcessingPrecision (doublePrecision);
     resetAnalysers();
+
+    // A host may ask before it prepares: the latency is the one prepare keeps.
+    reportLatencyIfChanged();
 }
 
 PluginProcessor::~PluginProcessor()
@@ -105,7 +113,11 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     alignmentSource = -1;
 
     resetAnalysers();
+    forwardAllParameters();
+}
 
+void PluginProcessor::forwardAllParameters()
+{
     for (const auto& id : listenedParameterIds)
         if (auto* value = valueTreeState.getRawParameterValue (id))
             parameterChanged (id, value->load());

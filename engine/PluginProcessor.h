@@ -5,6 +5,7 @@
 #include "engine/Oversampling.h"
 #include "engine/SampleRateContext.h"
 #include "engine/SubProcessor.h"
+#include "engine/SwitchParameter.h"
 #include "presets/PresetFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -153,7 +154,12 @@ public:
     std::atomic<bool> presetModifiedMark { false };
 
 private:
+    // Tells the host the real value of a switch it sent a fractional value.
+    SwitchAnnouncer switchAnnouncer { *this };
+
     void reportLatencyIfChanged();
+    // Every parameter's current value through parameterChanged, in host order.
+    void forwardAllParameters();
     void processThroughBypass (juce::AudioBuffer<double>& buffer) noexcept;
     void processMatrixSlice (juce::AudioBuffer<double>& buffer) noexcept;
     void alignUnprocessed (double* samples, int numSamples, int source) noexcept;

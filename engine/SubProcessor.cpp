@@ -42,6 +42,7 @@ SubProcessor::SubProcessor (int subProcessorIndex, stk::SampleRateContext& conte
     for (int k = 0; k < numBands; ++k)
         bandFilters[(size_t) k] = std::make_unique<BandFilter> (k);
 
+    latencySamples = oversampling.getLatency();
     buildVoicings (440.0f);
 }
 

@@ -64,10 +64,11 @@ public:
     std::array<std::atomic<int>, numBands> bandQSwitch;
     std::array<std::atomic<int>, numBands> bandGainSwitch;
 
-    // Latency of the chain in samples at the host rate (the oversampler's).
+    // Latency of the chain in samples at the host rate (the oversampler's, fixed
+    // by its design: known from construction on).
     std::atomic<int> latencySamples { 0 };
 
-    // The delay line of the bypass path, set to latencySamples by prepare.
+    // The delay line of the bypass path, set to latencySamples.
     StereoDelayLine& getBypassDelayLine() noexcept { return oversampling.getDelayLine(); }
 
     // Input and output levels; written by the audio thread (sub-processor 0 only),

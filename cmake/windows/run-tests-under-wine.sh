@@ -42,7 +42,7 @@ trap cleanup EXIT
 # Inside one virtual X server (JUCE's timers and windows need a display): start
 # the server (persistent, with no descriptor of ours, or ctest would wait for
 # it), build the prefix, run the tests, stop the server.
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+xvfb-run -a -s "-screen 0 2560x1440x24" bash -c '
     set -u
     build="$1"; shift
     wineserver -p </dev/null >/dev/null 2>&1
@@ -50,6 +50,16 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
     wineboot -i </dev/null >/dev/null 2>&1
     # One program through the finished prefix, so that the services wineboot
     # started are answering before the first test starts.
+    wine cmd.exe /c exit 0 </dev/null >/dev/null 2>&1 || true
+    # Windows go onto one Wine virtual desktop of the X screen'"'"'s size: Wine then
+    # places, focuses and removes them itself, as Windows does, instead of waiting
+    # for a window manager that the bare X server does not have.
+    wine reg add "HKCU\\Software\\Wine\\Explorer" /v Desktop /d Default /f </dev/null >/dev/null 2>&1 || true
+    wine reg add "HKCU\\Software\\Wine\\Explorer\\Desktops" /v Default /d 2560x1440 /f </dev/null >/dev/null 2>&1 || true
+    # (The desktop is made when the server starts: start it again.)
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    wineserver -p </dev/null >/dev/null 2>&1
     wine cmd.exe /c exit 0 </dev/null >/dev/null 2>&1 || true
     echo "Wine prefix ready in $(( $(date +%s) - started )) s: $WINEPREFIX"
     status=0

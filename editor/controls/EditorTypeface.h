@@ -3,8 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The editor's default typeface: Inter Regular, with DejaVu Sans standing in for
-// the glyphs that Inter lacks (the check and cross marks U+2714 and U+2718).
-// Both are compiled into the module. Message thread only.
+// the glyphs that Inter lacks (the check and cross marks U+2714 and U+2718), and
+// Droid Sans Fallback for the Chinese, Japanese and Korean characters of preset
+// and folder names. All three are compiled into the module. Message thread only.
 namespace EditorTypeface
 {
 // The shared typeface object (created on first use; null only when neither

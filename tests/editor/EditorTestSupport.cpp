@@ -2,6 +2,13 @@
 
 #include <cmath>
 
+#if JUCE_WINDOWS
+#    ifndef NOMINMAX
+#        define NOMINMAX
+#    endif
+#    include <windows.h>
+#endif
+
 namespace tarvolo::test
 {
 OpenEditor::OpenEditor (PluginProcessor& p)
@@ -97,9 +104,15 @@ juce::String menuItemText (juce::Component& item)
 
 juce::Component* openMenuThroughButton (PluginEditor& editor, Mouse& mouse)
 {
-    // The popup dismisses itself unless one of our windows has the focus.
+    // The popup dismisses itself unless one of our windows has the focus (on
+    // Windows: unless ours is the foreground window).
     if (auto* peer = editor.getPeer())
+    {
+#if JUCE_WINDOWS
+        SetForegroundWindow ((HWND) peer->getNativeHandle());
+#endif
         peer->grabFocus();
+    }
     pump (30);
     auto& button = editor.menuButton;
     juce::Desktop::setMousePosition (button.localPointToGlobal (centreOf (button)).roundToInt());

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <vector>
+
 using namespace tarvolo::test;
 
 TEST (AllocationFree, ProcessBlockNeverAllocates)
@@ -43,11 +48,119 @@ TEST (AllocationFree, ProcessBlockNeverAllocates)
             }
 }
 
-TEST (AllocationFree, TheCounterSeesAllocations)
+// Cleaning a non-finite input and resetting a unit that overflowed allocate
+// nothing either.
+TEST (AllocationFree, NonFiniteInputAndRecoveryNeverAllocate)
 {
-    static int* volatile sink = nullptr;
+    auto p = makePreparedProcessor (48000.0, 256);
+    setParameter (*p, cv_t596_ingain_sldr, 12.0f);
+    auto signal = makeTestSignal (256, 48000.0);
+    juce::AudioBuffer<double> block (2, 256);
+    juce::MidiBuffer midi;
+    for (int round = 0; round < 4; ++round)
+    {
+        block.makeCopyOf (signal);
+        block.setSample (0, 10, std::numeric_limits<double>::quiet_NaN());
+        block.setSample (1, 20, 1.0e308); // overflows past the trim
+        ScopedAllocationCounter counter;
+        p->processBlock (block, midi);
+        EXPECT_EQ (counter.count(), 0u) << round;
+    }
+}
+
+// The counter must see every way a real-time fault could allocate: operator new,
+// the C functions, and above all JUCE's containers, which allocate with malloc
+// (an AudioBuffer that grows is the classic one).
+TEST (AllocationFree, TheCounterSeesEveryKindOfAllocation)
+{
+    static void* volatile sink = nullptr;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> run;
+        std::size_t allocations, frees; // exactly, where the C functions are counted
+    };
+    std::vector<Case> cases {
+        { "new and delete",
+          []
+          {
+              sink = new int (3);
+              delete static_cast<int*> (sink);
+          },
+          1, 1 },
+        { "malloc and free",
+          []
+          {
+              sink = std::malloc (64);
+              std::free (sink);
+          },
+          1, 1 },
+        { "calloc",
+          []
+          {
+              sink = std::calloc (16, 8);
+              std::free (sink);
+          },
+          1, 1 },
+        { "realloc of a block",
+          []
+          {
+              sink = std::malloc (16);
+              sink = std::realloc (sink, 1 << 20);
+              std::free (sink);
+          },
+          2, 2 },
+    };
+#ifndef _WIN32 // neither exists in the Windows C library
+    cases.insert (cases.end(),
+                  {
+                      { "aligned_alloc",
+                        []
+                        {
+                            sink = std::aligned_alloc (64, 256);
+                            std::free (sink);
+                        },
+                        1, 1 },
+                      { "posix_memalign",
+                        []
+                        {
+                            void* p = nullptr;
+                            if (posix_memalign (&p, 64, 256) == 0)
+                                sink = p;
+                            std::free (sink);
+                        },
+                        1, 1 },
+                  });
+#endif
+
+#ifdef __linux__
+    ASSERT_TRUE (ScopedAllocationCounter::countsCAllocations());
+#endif
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        const auto& c = cases[i];
+        std::size_t allocations = 0, frees = 0;
+        {
+            ScopedAllocationCounter counter;
+            c.run();
+            allocations = counter.allocations();
+            frees = counter.frees();
+        }
+        // Where only operator new is counted, the first case is the one that counts.
+        if (ScopedAllocationCounter::countsCAllocations() || i == 0)
+        {
+            EXPECT_EQ (allocations, c.allocations) << c.what;
+            EXPECT_EQ (frees, c.frees) << c.what;
+        }
+    }
+
+    if (! ScopedAllocationCounter::countsCAllocations())
+        return; // Windows: only operator new can be counted
+
+    // A buffer that grows on the audio thread reallocates through HeapBlock.
+    juce::AudioBuffer<float> buffer (2, 16);
     ScopedAllocationCounter counter;
-    sink = new int (3);
-    delete sink;
-    EXPECT_EQ (counter.count(), 1u);
+    buffer.setSize (2, 4096);
+    EXPECT_GE (counter.allocations(), 1u);
+    EXPECT_GE (counter.count(), 2u); // the old block is freed too
 }

@@ -18,6 +18,33 @@ TEST (Latency, ReportedAsThreeSamplesAtEveryCommonRate)
     }
 }
 
+// A host reads the latency as soon as the processor exists; preparing at any rate
+// keeps it, so the host is never told of a change.
+TEST (Latency, ReportedFromConstructionAndNeverAnnouncedAgain)
+{
+    struct LatencyListener : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            changes += details.latencyChanged ? 1 : 0;
+        }
+        int changes = 0;
+    } listener;
+
+    PluginProcessor p;
+    EXPECT_EQ (p.getLatencySamples(), 3);
+    EXPECT_EQ (p.subProcessors[0].getBypassDelayLine().getDelay (0), 3.0);
+    p.addListener (&listener);
+    for (double rate : { 44100.0, 48000.0, 96000.0, 44100.0 })
+    {
+        p.prepareToPlay (rate, 512);
+        EXPECT_EQ (p.getLatencySamples(), 3) << rate;
+    }
+    EXPECT_EQ (listener.changes, 0);
+    p.removeListener (&listener);
+}
+
 TEST (Latency, TheOversamplerDelayIsBetweenThreeAndFourSamples)
 {
     // The reported latency is the whole-sample part of the half-band design's delay.

@@ -55,6 +55,33 @@ using ParameterSwitches = ForwardingFixture;
 using ModifiedMark = ForwardingFixture;
 } // namespace
 
+// Before any prepare, each mirror already holds what the host sees: the snapped
+// Q defaults ("Q2 Max" 1.24, "Q4 Min" 0.39, not 1.2373 and 0.388) and the
+// "Link" values lifted to the bottom of their range (0.1).
+TEST_F (Forwarding, TheMirrorsStartAtTheValuesTheHostSees)
+{
+    auto raw = [this] (const juce::String& id)
+    { return processor.getValueTreeState().getRawParameterValue (id)->load(); };
+    EXPECT_FLOAT_EQ (raw (maxQIds[1]), 1.24f);
+    EXPECT_FLOAT_EQ (raw (minQIds[3]), 0.39f);
+    EXPECT_FLOAT_EQ (raw (cv_t596_linkmin_sldr), 0.1f);
+
+    for (const auto& sub : processor.subProcessors)
+    {
+        const auto& m = sub.params;
+        for (int k = 0; k < numBands; ++k)
+        {
+            EXPECT_EQ (m.minQ[(size_t) k].load(), raw (minQIds[k])) << k;
+            EXPECT_EQ (m.maxQ[(size_t) k].load(), raw (maxQIds[k])) << k;
+            EXPECT_EQ (m.eqGain[(size_t) k].load(), raw (eqGainIds[k])) << k;
+        }
+        EXPECT_EQ (m.linkMin.load(), raw (cv_t596_linkmin_sldr));
+        EXPECT_EQ (m.linkMax.load(), raw (cv_t596_linkmax_sldr));
+        EXPECT_EQ (m.refNote.load(), raw (cv_t596_refnote_sldr));
+        EXPECT_EQ (m.drive.load(), raw (cv_t596_drive_sldr));
+    }
+}
+
 TEST_F (Forwarding, EveryKindOfParameterReachesBothMirrors)
 {
     struct Row

@@ -1,6 +1,7 @@
 // The 81 host parameters as the processor publishes them in-process.
 
 #include "engine/PluginProcessor.h"
+#include "engine/SwitchParameter.h"
 #include "support/ExpectedParameters.h"
 #include "support/TestEnvironment.h"
 
@@ -59,7 +60,8 @@ TEST_F (ParameterLayout, PublishesAllParametersInHostOrderWithNamesAndDefaults)
         switch (e.kind)
         {
             case Kind::toggle:
-                EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (p), nullptr);
+                EXPECT_NE (dynamic_cast<SwitchParameter*> (p), nullptr);
+                EXPECT_TRUE (p->isBoolean());
                 EXPECT_EQ (p->getDefaultValue(), e.defaultValue);
                 break;
             case Kind::choice:
@@ -88,6 +90,28 @@ TEST_F (ParameterLayout, PublishesAllParametersInHostOrderWithNamesAndDefaults)
             EXPECT_EQ (p->getText (p->getDefaultValue(), 64), e.defaultText);
         }
     }
+}
+
+// A switch holds exactly 0 or 1 whatever it is sent (0.5 and above is on), and
+// the value-tree state and the mirror agree with what it reports.
+TEST_F (ParameterLayout, SwitchesHoldExactlyZeroOrOne)
+{
+    const float sent[] = { 0.26f, 0.74f, 0.5f, 0.49f, 1.0f, 0.0f };
+    for (const auto& e : expectedParameters())
+    {
+        if (e.kind != Kind::toggle)
+            continue;
+        auto& p = param (e.id);
+        for (float v : sent)
+        {
+            p.setValueNotifyingHost (v);
+            const float expected = v >= 0.5f ? 1.0f : 0.0f;
+            EXPECT_EQ (p.getValue(), expected) << e.id << " sent " << v;
+            EXPECT_EQ (processor.getValueTreeState().getRawParameterValue (e.id)->load(), expected) << e.id;
+        }
+    }
+    EXPECT_EQ (processor.subProcessors[0].params.matrixSolo.load(), 0.0f);
+    EXPECT_EQ (processor.subProcessors[1].params.bandActive[3].load(), 0.0f);
 }
 
 TEST_F (ParameterLayout, ListensToEveryParameterOnce)

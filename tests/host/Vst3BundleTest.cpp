@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
 
 #include <cmath>
 
@@ -43,13 +45,50 @@ struct HostedPlugin : ::testing::Test
         return instance;
     }
 
-    juce::AudioProcessorParameter* parameterNamed (const juce::String& name)
+    juce::AudioProcessorParameter* parameterNamed (const juce::String& name) { return parameterNamed (*plugin, name); }
+
+    static juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& instance, const juce::String& name)
     {
-        for (auto* p : plugin->getParameters())
+        for (auto* p : instance.getParameters())
             if (p->getName (100) == name)
                 return p;
         return nullptr;
     }
+
+    // The latency the plug-in's VST3 audio processor reports right now, asked
+    // directly (the host side only reads it when it prepares or is told of a change).
+    static int reportedLatency (juce::AudioPluginInstance& instance)
+    {
+        struct Finder : juce::ExtensionsVisitor
+        {
+            void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+            Steinberg::Vst::IComponent* component = nullptr;
+        } finder;
+        instance.getExtensions (finder);
+        if (finder.component == nullptr)
+            return -1;
+
+        Steinberg::Vst::IAudioProcessor* audio = nullptr;
+        if (finder.component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, (void**) &audio) !=
+                Steinberg::kResultOk ||
+            audio == nullptr)
+            return -1;
+        const int latency = (int) audio->getLatencySamples();
+        audio->release();
+        return latency;
+    }
+
+    // Lets the message loop deliver what the plug-in and the host exchange
+    // asynchronously, until done() holds or two seconds have passed.
+    template <typename Done>
+    static bool pumpUntil (Done&& done)
+    {
+        for (int i = 0; i < 200 && ! done(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        return done();
+    }
+
+    static void pumpFor (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
 };
 } // namespace
 
@@ -164,10 +203,10 @@ TEST_F (HostedPlugin, OffersDoublePrecisionAndReportsTheEngineLatency)
         // host side handles on the message loop.
         PluginProcessor engine;
         engine.prepareToPlay (rate, 512);
-        for (int i = 0; i < 50 && plugin->getLatencySamples() != engine.getLatencySamples(); ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        pumpUntil ([&] { return plugin->getLatencySamples() == engine.getLatencySamples(); });
         EXPECT_EQ (plugin->getLatencySamples(), engine.getLatencySamples()) << rate;
-        EXPECT_GE (plugin->getLatencySamples(), 0);
+        // The fixed 2x half-band resampler delays by 3 whole samples at any rate.
+        EXPECT_EQ (plugin->getLatencySamples(), 3) << rate;
         plugin->releaseResources();
     }
 }
@@ -233,19 +272,71 @@ TEST_F (HostedPlugin, StateRoundTripsThroughTheHost)
 
     auto second = create();
     ASSERT_NE (second, nullptr);
-    second->setStateInformation (state.getData(), (int) state.getSize());
+    auto* restoredDrive = parameterNamed (*second, "Drive");
+    auto* restoredMatrix = parameterNamed (*second, "Matrix");
+    ASSERT_NE (restoredDrive, nullptr);
+    ASSERT_NE (restoredMatrix, nullptr);
+    // A fresh instance starts elsewhere, so the checks below can only pass by the restore.
+    ASSERT_NE (restoredDrive->getText (restoredDrive->getValue(), 1024), "42 %");
+    ASSERT_NE (restoredMatrix->getText (restoredMatrix->getValue(), 1024), "Side");
 
-    for (auto* p : second->getParameters())
+    second->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (restoredDrive->getText (restoredDrive->getValue(), 1024), "42 %");
+    EXPECT_EQ (restoredMatrix->getText (restoredMatrix->getValue(), 1024), "Side");
+    EXPECT_EQ (restoredDrive->getValue(), drive->getValue());
+    EXPECT_EQ (restoredMatrix->getValue(), matrix->getValue());
+}
+
+// A host may send a switch any value between 0 and 1. The plug-in holds exactly 0
+// or 1 (0.5 and above is on) and tells the host, so its lane shows what the
+// plug-in has; a saved state then restores exactly what was read back before
+// saving, whatever values were set in between.
+TEST_F (HostedPlugin, SwitchesHoldExactlyZeroOrOneAndRestoreExactly)
+{
+    std::vector<juce::AudioProcessorParameter*> switches;
+    for (const auto& e : expectedParameters())
+        if (e.kind == Kind::toggle)
+            switches.push_back (parameterNamed (e.name));
+    ASSERT_EQ (switches.size(), 21u);
+    for (auto* s : switches)
+        ASSERT_NE (s, nullptr);
+
+    const float sent[] = { 0.26f, 0.74f, 0.5f, 0.49f, 0.999f, 0.001f };
+    auto expected = [&] (size_t i) { return sent[i % 6] >= 0.5f ? 1.0f : 0.0f; };
+    for (size_t i = 0; i < switches.size(); ++i)
+        switches[i]->setValue (sent[i % 6]);
+    auto allSnapped = [&]
     {
-        if (p->getName (100) == "Drive")
-        {
-            EXPECT_EQ (p->getText (p->getValue(), 1024), "42 %");
-        }
-        if (p->getName (100) == "Matrix")
-        {
-            EXPECT_EQ (p->getText (p->getValue(), 1024), "Side");
-        }
-    }
+        for (size_t i = 0; i < switches.size(); ++i)
+            if (switches[i]->getValue() != expected (i))
+                return false;
+        return true;
+    };
+    pumpUntil (allSnapped);
+    for (size_t i = 0; i < switches.size(); ++i)
+        EXPECT_EQ (switches[i]->getValue(), expected (i)) << switches[i]->getName (100) << " sent " << sent[i % 6];
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    std::vector<float> saved;
+    for (auto* s : switches)
+        saved.push_back (s->getValue());
+
+    // Other values (fractional again, each on the other side of 0.5), then the restore.
+    for (size_t i = 0; i < switches.size(); ++i)
+        switches[i]->setValue (saved[i] >= 0.5f ? 0.3f : 0.8f);
+    pumpUntil ([&] { return switches[0]->getValue() == 1.0f - saved[0]; });
+    plugin->setStateInformation (state.getData(), (int) state.getSize());
+    pumpFor (4 * SwitchAnnouncer::intervalMs); // nothing announced later may undo the restore
+    for (size_t i = 0; i < switches.size(); ++i)
+        EXPECT_EQ (switches[i]->getValue(), saved[i]) << switches[i]->getName (100);
+}
+
+// The latency is known from the moment the plug-in exists: a host that asks
+// before preparing it reads the value it will keep.
+TEST_F (HostedPlugin, ReportsItsLatencyBeforeAnyPrepare)
+{
+    EXPECT_EQ (reportedLatency (*plugin), 3);
 }
 
 TEST_F (HostedPlugin, ANewInstanceCreatesTheDefaultPresetInTheDocumentsFolder)

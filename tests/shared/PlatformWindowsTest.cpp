@@ -11,6 +11,7 @@
 #    include "presets/PresetFiles.h"
 #    include "presets/PresetPaths.h"
 #    include "shared/platform/Platform.h"
+#    include "support/PdfOpenerStandIn.h"
 #    include "support/TestEnvironment.h"
 
 #    include <gtest/gtest.h>
@@ -299,39 +300,6 @@ juce::File makeFile (const juce::File& file, const juce::String& content)
     return file;
 }
 
-// The file classes as the shell reads them (HKEY_CLASSES_ROOT): the default
-// value of a key, creating the key when setting.
-juce::String classDefault (const juce::String& key)
-{
-    wchar_t text[512] = {};
-    DWORD bytes = sizeof (text) - sizeof (wchar_t);
-    if (RegGetValueW (HKEY_CLASSES_ROOT, key.toWideCharPointer(), nullptr, RRF_RT_REG_SZ, nullptr, text, &bytes) !=
-        ERROR_SUCCESS)
-        return {};
-    return juce::String (text);
-}
-
-bool setClassDefault (const juce::String& key, const juce::String& value)
-{
-    HKEY handle = nullptr;
-    if (RegCreateKeyExW (HKEY_CLASSES_ROOT, key.toWideCharPointer(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
-                         nullptr) != ERROR_SUCCESS)
-        return false;
-    const auto* text = value.toWideCharPointer();
-    const auto bytes = (DWORD) ((wcslen (text) + 1) * sizeof (wchar_t));
-    const bool ok =
-        RegSetValueExW (handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*> (text), bytes) == ERROR_SUCCESS;
-    RegCloseKey (handle);
-    return ok;
-}
-
-// Waits up to 10 s for another process to write a line into file.
-juce::File waitForLine (const juce::File& file)
-{
-    for (int i = 0; i < 1000 && ! file.loadFileAsString().containsChar ('\n'); ++i)
-        juce::Thread::sleep (10);
-    return file;
-}
 } // namespace
 
 TEST (PlatformWindows, OnlyPdfFilesInsideTheGuidesFolderAreOpenable)
@@ -395,26 +363,11 @@ TEST (PlatformWindows, TheShellOpensAGuideWithTheApplicationAssociatedWithPdf)
     const auto guide = makeFile (folder.getChildFile ("T596 Tarvolo User Guide-EN.pdf"),
                                  "@echo off\r\necho run> \"" + marker.getFullPathName() + "\"");
 
-    // (A fresh Wine prefix opens PDFs with winebrowser, which would hand them to
-    // the Linux desktop.)
-    const auto previousPdfClass = classDefault (".pdf");
-    ASSERT_TRUE (setClassDefault (".pdf", "TarvoloTest.Guide"));
-    ASSERT_TRUE (
-        setClassDefault ("TarvoloTest.Guide\\shell\\open\\command",
-                         "C:\\windows\\system32\\cmd.exe /c echo [\"%1\"]> \"" + record.getFullPathName() + "\""));
-    struct RestoreAssociation
-    {
-        juce::String pdfClass;
-        ~RestoreAssociation()
-        {
-            setClassDefault (".pdf", pdfClass);
-            RegDeleteTreeW (HKEY_CLASSES_ROOT, L"TarvoloTest.Guide");
-        }
-    } restore { previousPdfClass };
+    tarvolo::test::PdfOpenerStandIn opener (record);
+    ASSERT_TRUE (opener.isInstalled());
 
     EXPECT_TRUE (platform::openDocument (guide));
-    ASSERT_TRUE (waitForLine (record).existsAsFile());
-    EXPECT_EQ (record.loadFileAsString().trim(), "[\"" + guide.getFullPathName() + "\"]");
+    EXPECT_EQ (opener.waitForOpenedArgument(), "[\"" + guide.getFullPathName() + "\"]");
     EXPECT_FALSE (marker.exists());
 
     // Documents that are refused never reach the shell.

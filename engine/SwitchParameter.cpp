@@ -1,0 +1,49 @@
+#include "engine/SwitchParameter.h"
+
+SwitchParameter::SwitchParameter (const juce::ParameterID& id, const juce::String& name, bool defaultOn,
+                                  ToText toTextFunction, FromText fromTextFunction)
+    : juce::RangedAudioParameter (id, name),
+      value (defaultOn ? 1.0f : 0.0f),
+      defaultValue (defaultOn ? 1.0f : 0.0f),
+      toText (std::move (toTextFunction)),
+      fromText (std::move (fromTextFunction))
+{
+}
+
+void SwitchParameter::setValue (float newValue)
+{
+    const float snapped = snap (newValue);
+    value.store (snapped, std::memory_order_relaxed);
+    if (snapped != newValue)
+        snappedMark.store (true);
+}
+
+juce::String SwitchParameter::getText (float normalised, int maximumLength) const
+{
+    return toText != nullptr ? toText (normalised >= 0.5f, maximumLength) : juce::String();
+}
+
+float SwitchParameter::getValueForText (const juce::String& text) const
+{
+    return fromText != nullptr && fromText (text) ? 1.0f : 0.0f;
+}
+
+SwitchAnnouncer::SwitchAnnouncer (juce::AudioProcessor& processor)
+{
+    for (auto* p : processor.getParameters())
+        if (auto* s = dynamic_cast<SwitchParameter*> (p))
+            switches.add (s);
+    startTimer (intervalMs);
+}
+
+SwitchAnnouncer::~SwitchAnnouncer()
+{
+    stopTimer();
+}
+
+void SwitchAnnouncer::timerCallback()
+{
+    for (auto* s : switches)
+        if (s->takeSnappedMark())
+            s->sendValueChangedMessageToListeners (s->getValue());
+}
