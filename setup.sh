@@ -16,6 +16,8 @@ packages=(
     libgl1-mesa-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-inter fonts-dejavu-core fonts-droid-fallback
+    # The engine benchmark's reference EQ (x42 fil4, an LV2 plug-in).
+    x42-plugins
     # The user guides: WeasyPrint renders them, Noto Sans CJK sets the Japanese
     # one, and the poppler tools check them.
     weasyprint fonts-noto-cjk poppler-utils

@@ -10,7 +10,8 @@ endif()
 # once per build:
 #   Tarvolo       - JUCE's "shared code" target made by juce_add_plugin. It holds
 #                   only the JUCE modules (and VST3 hosting, which the host-level
-#                   tests use). The VST3 and Standalone wrappers link it.
+#                   tests use, and on Linux LV2 hosting, which the benchmark uses).
+#                   The VST3 and Standalone wrappers link it.
 #   tarvolo_core  - all of our own code (shared, presets, engine, editor). It is
 #                   compiled against the same JUCE configuration and linked by the
 #                   wrappers and by every test executable.
@@ -50,6 +51,12 @@ target_compile_definitions(Tarvolo PUBLIC
     # The product opens no modal loop; tests need the message loop to pump
     # asynchronous host and GUI callbacks.
     JUCE_MODAL_LOOPS_PERMITTED=1)
+
+# LV2 hosting (Linux): the engine benchmark loads a system EQ plug-in through it
+# as its reference. Nothing in the plug-in itself hosts anything.
+if(NOT WIN32)
+    target_compile_definitions(Tarvolo PUBLIC JUCE_PLUGINHOST_LV2=1)
+endif()
 
 target_link_libraries(Tarvolo
     PRIVATE
@@ -94,6 +101,14 @@ function(tarvolo_add_core_library name)
         PRIVATE $<TARGET_PROPERTY:Tarvolo,COMPILE_DEFINITIONS>
         PUBLIC JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1)
     target_compile_options(${name} PRIVATE ${TARVOLO_WARNINGS})
+    # The engine's hot loops are built twice (engine/dsp/simd): for any x86-64
+    # processor and, in this one file only, for AVX2 with FMA; the engine picks
+    # one at prepare from what the processor has. Their helpers pass 256-bit
+    # vectors between always-inlined functions, hence no ABI notes.
+    set_source_files_properties("${CMAKE_SOURCE_DIR}/engine/dsp/simd/KernelsAvx2.cpp" TARGET_DIRECTORY ${name}
+        PROPERTIES COMPILE_OPTIONS "-mavx2;-mfma;-ffp-contract=off;-Wno-psabi")
+    set_source_files_properties("${CMAKE_SOURCE_DIR}/engine/dsp/simd/KernelsBaseline.cpp" TARGET_DIRECTORY ${name}
+        PROPERTIES COMPILE_OPTIONS "-Wno-psabi")
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE TRUE
         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN TRUE)
     target_link_libraries(${name} PUBLIC Tarvolo)

@@ -34,6 +34,7 @@ int IOMeterProcessor::historyLengthForBlockSize (int maximumBlockSize) noexcept
 
 void IOMeterProcessor::prepare (int maximumBlockSize) noexcept
 {
+    kernelSet = &kernels::kernelsFor (kernels::bestKernelPath());
     historyLength = historyLengthForBlockSize (maximumBlockSize);
     for (auto& history : rmsHistory)
         history.fill (0.0f);
@@ -70,11 +71,7 @@ void IOMeterProcessor::measureRms (const juce::AudioBuffer<double>& block, int r
     double x = 0.0;
     if (! block.hasBeenCleared() && block.getNumChannels() > 0 && numSamples > 0)
     {
-        const double* data = block.getReadPointer (channel);
-        double sum = 0.0;
-        for (int n = 0; n < numSamples; ++n)
-            sum += data[n] * data[n];
-        x = std::sqrt (sum / numSamples);
+        x = std::sqrt (kernelSet->sumOfSquares (block.getReadPointer (channel), numSamples) / numSamples);
     }
 
     auto& history = rmsHistory[(size_t) slot];
@@ -103,7 +100,7 @@ void IOMeterProcessor::measurePeak (const juce::AudioBuffer<double>& block, int 
         if (block.hasBeenCleared())
             v = silenceLevel;
         else
-            v = toDecibels (block.getMagnitude (row, 0, block.getNumSamples()));
+            v = toDecibels (kernelSet->largestMagnitude (block.getReadPointer (row), block.getNumSamples()));
     }
 
     if (peakLevel[(size_t) slot].load (relaxed) < v)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/simd/KernelSet.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -66,6 +68,7 @@ private:
                        float floor) noexcept;
 
     // Audio thread only.
+    const kernels::KernelSet* kernelSet = &kernels::kernelsFor (kernels::KernelPath::baseline);
     std::array<std::array<float, maxHistoryLength>, numSlots> rmsHistory {};
     int historyLength = 8;
 

@@ -1,5 +1,74 @@
 #include "engine/Oversampling.h"
 
+namespace
+{
+// juce::dsp::Oversampling's first 2x stage at maximum quality: transition widths
+// and stopband levels (handed over as floats, as it does).
+constexpr float upTransitionWidth = 0.10f * 0.5f;
+constexpr float upStopbandDb = -90.0f;
+constexpr float downTransitionWidth = 0.12f * 0.5f;
+constexpr float downStopbandDb = -75.0f;
+
+// The coefficients of one direction as the oversampler keeps them: every
+// allpass of the direct path, then those of the delayed path after its delay.
+void fillAllpassChain (double transitionWidth, double stopbandDb, double* alpha, int& count)
+{
+    const auto structure =
+        juce::dsp::FilterDesign<double>::designIIRLowpassHalfBandPolyphaseAllpassMethod (transitionWidth, stopbandDb);
+    count = 0;
+    for (int i = 0; i < structure.directPath.size() && count < kernels::maxAllpassStages; ++i)
+        alpha[count++] = structure.directPath.getObjectPointer (i)->coefficients[0];
+    for (int i = 1; i < structure.delayedPath.size() && count < kernels::maxAllpassStages; ++i)
+        alpha[count++] = structure.delayedPath.getObjectPointer (i)->coefficients[0];
+}
+} // namespace
+
+const kernels::HalfBandDesign& HalfBandResampler::design()
+{
+    static const kernels::HalfBandDesign d = []
+    {
+        kernels::HalfBandDesign result;
+        fillAllpassChain ((double) upTransitionWidth, (double) upStopbandDb, result.up, result.upStages);
+        fillAllpassChain ((double) downTransitionWidth, (double) downStopbandDb, result.down, result.downStages);
+        return result;
+    }();
+    return d;
+}
+
+void HalfBandResampler::prepare (int maximumBlockSize)
+{
+    design();
+    maximumBlock = juce::jmax (1, maximumBlockSize);
+    upFrames.assign ((size_t) maximumBlock * 4, 0.0);
+    reset();
+}
+
+double* HalfBandResampler::upsample (const kernels::KernelSet& k, const double* frames, int numFrames) noexcept
+{
+    jassert (numFrames <= maximumBlock);
+    k.upsample2x (frames, upFrames.data(), numFrames, design(), state);
+    return upFrames.data();
+}
+
+void HalfBandResampler::downsample (const kernels::KernelSet& k, double* frames, int numFrames) noexcept
+{
+    jassert (numFrames <= maximumBlock);
+    k.downsample2x (upFrames.data(), frames, numFrames, design(), state);
+}
+
+bool HalfBandResampler::isAtRest() const noexcept
+{
+    const auto& d = design();
+    for (int n = 0; n < d.upStages; ++n)
+        if (state.up[n][0] != 0.0 || state.up[n][1] != 0.0)
+            return false;
+    for (int n = 0; n < d.downStages; ++n)
+        if (state.down[n][0] != 0.0 || state.down[n][1] != 0.0)
+            return false;
+    return state.downDelay[0] == 0.0 && state.downDelay[1] == 0.0;
+}
+
+//==============================================================================
 std::unique_ptr<juce::dsp::Oversampling<double>> OversamplingHolder::makeOversampler (int numChannels,
                                                                                       int factorExponent)
 {
@@ -29,6 +98,7 @@ void OversamplingHolder::prepare (const juce::dsp::ProcessSpec& spec)
         os->initProcessing (maximumBlock);
         os->reset();
     }
+    resampler.prepare ((int) maximumBlock);
 
     updateLatency();
 }
@@ -51,23 +121,21 @@ void OversamplingHolder::resetFilters() noexcept
 {
     for (auto& os : oversamplers)
         os->reset();
+    resampler.reset();
 }
 
-OversamplingAlignment::OversamplingAlignment()
-    : oversampler (OversamplingHolder::makeOversampler (1, OversamplingHolder::activeFactorExponent))
-{
-}
-
+//==============================================================================
 void OversamplingAlignment::prepare (int maximumBlockSize)
 {
     preparedBlockSize = juce::jmax (1, maximumBlockSize);
-    oversampler->initProcessing ((size_t) preparedBlockSize);
-    oversampler->reset();
+    resampler.prepare (preparedBlockSize);
+    frames.assign ((size_t) preparedBlockSize * 2, 0.0);
+    kernelSet = &kernels::kernelsFor (kernels::bestKernelPath());
 }
 
 void OversamplingAlignment::reset() noexcept
 {
-    oversampler->reset();
+    resampler.reset();
 }
 
 void OversamplingAlignment::process (double* samples, int numSamples) noexcept
@@ -77,8 +145,9 @@ void OversamplingAlignment::process (double* samples, int numSamples) noexcept
 
     jassert (numSamples <= preparedBlockSize);
 
-    double* channels[] = { samples };
-    juce::dsp::AudioBlock<double> block (channels, 1, (size_t) numSamples);
-    oversampler->processSamplesUp (block);
-    oversampler->processSamplesDown (block);
+    // The channel in the left lane; the right lane carries silence.
+    kernelSet->interleave (samples, nullptr, frames.data(), numSamples);
+    resampler.upsample (*kernelSet, frames.data(), numSamples);
+    resampler.downsample (*kernelSet, frames.data(), numSamples);
+    kernelSet->deinterleave (frames.data(), samples, nullptr, numSamples);
 }

@@ -1,11 +1,44 @@
 #pragma once
 
 #include "engine/StereoDelayLine.h"
+#include "engine/dsp/simd/KernelSet.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <memory>
+#include <vector>
+
+// A 2x up- and downsampler of the engine's design (juce::dsp::Oversampling's
+// polyphase half-band IIR at maximum quality, the same filters) that runs both
+// channels of a stereo block at once through the kernels. Blocks are frames:
+// [left, right] pairs of doubles. prepare on the preparing thread; the rest on
+// the processing thread, without allocating.
+class HalfBandResampler
+{
+public:
+    void prepare (int maximumBlockSize);
+    void reset() noexcept { state = {}; }
+
+    // numFrames frames up to 2 numFrames in the resampler's own buffer (returned).
+    double* upsample (const kernels::KernelSet& k, const double* frames, int numFrames) noexcept;
+    // The 2 numFrames frames of that buffer back down into frames.
+    void downsample (const kernels::KernelSet& k, double* frames, int numFrames) noexcept;
+
+    // True when every filter state is 0: silence in then gives silence out, and
+    // the state stays 0.
+    bool isAtRest() const noexcept;
+
+    int getMaximumBlockSize() const noexcept { return maximumBlock; }
+
+    // The allpass coefficients of the design (the same for every resampler).
+    static const kernels::HalfBandDesign& design();
+
+private:
+    kernels::HalfBandState state;
+    std::vector<double> upFrames;
+    int maximumBlock = 0;
+};
 
 // Runs the upper bands of the equaliser at twice the host rate. The half-band
 // up- and downsampling filters delay the signal; that delay, rounded down to
@@ -13,7 +46,7 @@
 // set to the same value so that bypassing keeps the timing.
 //
 // prepare runs on the thread that prepares the processor (never while a block
-// is processed); process runs on the owning sub-processor's processing thread.
+// is processed); the rest runs on the owning sub-processor's processing thread.
 class OversamplingHolder
 {
 public:
@@ -28,25 +61,9 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec);
 
-    // Upsamples channels 0 and 1 of the block by 2, lets upperBands process the
-    // oversampled block (an AudioBlock<double> of twice the length) in place, and
-    // downsamples into the block. The block must not be longer than the prepared
-    // maximum block size. Further channels are left as they are.
-    template <typename Function>
-    void process (juce::AudioBuffer<double>& buffer, Function&& upperBands) noexcept
-    {
-        const int channels = juce::jmin (maxChannels, buffer.getNumChannels());
-        if (channels == 0 || buffer.getNumSamples() == 0)
-            return;
-
-        jassert (buffer.getNumSamples() <= (int) preparedSpec.maximumBlockSize);
-
-        auto block = juce::dsp::AudioBlock<double> (buffer).getSubsetChannelBlock (0, (size_t) channels);
-        auto& os = active();
-        auto up = os.processSamplesUp (block).getSubsetChannelBlock (0, (size_t) channels);
-        upperBands (up);
-        os.processSamplesDown (block);
-    }
+    // The 2x resampler that the upper bands run inside (blocks up to the prepared
+    // maximum block size).
+    HalfBandResampler& getResampler() noexcept { return resampler; }
 
     void reset() noexcept;
 
@@ -65,8 +82,10 @@ private:
     void updateLatency() noexcept;
 
     std::unique_ptr<StereoDelayLine> delayLine;
-    // 1x, 2x, 4x and 8x; only the 2x one runs.
+    // 1x, 2x, 4x and 8x, as juce::dsp::Oversampling objects: the 2x one reports
+    // the design's delay; the resampler does the processing.
     std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, 4> oversamplers;
+    HalfBandResampler resampler;
     int latency = 0;
     juce::dsp::ProcessSpec preparedSpec { 44100.0, 512, 2 };
 
@@ -81,7 +100,7 @@ private:
 class OversamplingAlignment
 {
 public:
-    OversamplingAlignment();
+    OversamplingAlignment() = default;
 
     void prepare (int maximumBlockSize);
     void reset() noexcept;
@@ -90,7 +109,9 @@ public:
     void process (double* samples, int numSamples) noexcept;
 
 private:
-    std::unique_ptr<juce::dsp::Oversampling<double>> oversampler;
+    HalfBandResampler resampler;
+    std::vector<double> frames;
+    const kernels::KernelSet* kernelSet = nullptr;
     int preparedBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OversamplingAlignment)

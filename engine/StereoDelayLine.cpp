@@ -92,11 +92,18 @@ void StereoDelayLine::feed (const juce::AudioBuffer<double>& buffer) noexcept
         auto& r = readIndex[(size_t) ch];
         double* line = storage.getWritePointer (ch);
 
-        for (int n = 0; n < numSamples; ++n)
+        // The line is written backwards: from w down to 0, then on from the end.
+        for (int done = 0; done < numSamples;)
         {
-            line[w] = data[n];
-            w = (w == 0 ? bufferSize : w) - 1;
-            r = (r == 0 ? bufferSize : r) - 1;
+            const int run = juce::jmin (numSamples - done, w + 1);
+            double* end = line + w;
+            for (int i = 0; i < run; ++i)
+                end[-i] = data[done + i];
+            done += run;
+            w -= run;
+            if (w < 0)
+                w += bufferSize;
         }
+        r = ((r - numSamples) % bufferSize + bufferSize) % bufferSize;
     }
 }

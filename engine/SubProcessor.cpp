@@ -3,6 +3,8 @@
 #include "engine/dsp/FiniteGuard.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -65,6 +67,8 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 
     const int workChannels = juce::jmax (2, (int) preparedSpec.numChannels);
     workBuffer.setSize (workChannels, (int) preparedSpec.maximumBlockSize, false, true, false);
+    kernelSet = &kernels::kernelsFor (kernels::bestKernelPath());
+    equaliserFrames.assign ((size_t) preparedSpec.maximumBlockSize * 2, 0.0);
 
     driveStage.prepare (preparedSpec);
     updateDriveAmounts (params.drive.load());
@@ -123,10 +127,34 @@ void SubProcessor::process (juce::AudioBuffer<double>& buffer) noexcept
         processSlice (buffer, start, juce::jmin (capacity, total - start));
 }
 
+bool SubProcessor::isSilent (const juce::AudioBuffer<double>& buffer, int start, int length, int numChannels) noexcept
+{
+    // Every sample +0.0, bit for bit (hosts send such blocks while stopped; a
+    // block of -0.0 or of denormals is processed as it comes).
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const double* data = buffer.getReadPointer (c, start);
+        for (int i = 0; i < length; i += 64)
+        {
+            std::uint64_t bits = 0;
+            const int end = juce::jmin (length, i + 64);
+            for (int j = i; j < end; ++j)
+            {
+                std::uint64_t b;
+                std::memcpy (&b, data + j, sizeof b);
+                bits |= b;
+            }
+            if (bits != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
 void SubProcessor::processSlice (juce::AudioBuffer<double>& buffer, int start, int length) noexcept
 {
     const int numChannels = juce::jmin (buffer.getNumChannels(), workBuffer.getNumChannels());
-    const bool inputClear = buffer.hasBeenCleared();
+    const bool inputClear = buffer.hasBeenCleared() || isSilent (buffer, start, length, numChannels);
     double* const* work = workBuffer.getArrayOfWritePointers();
 
     for (int c = 0; c < numChannels; ++c)
@@ -162,10 +190,9 @@ void SubProcessor::processChain (double* const* ch, int numChannels, int n, bool
     driveStage.process (ch, numChannels, n, clear);
     voicingStage.process (ch, numChannels, n, clear);
 
-    processLowerBands (ch, numChannels, n, clear);
-    processUpperBandSection (ch, numChannels, n, clear);
+    processEqualiser (ch, numChannels, n, clear);
 
-    eqSatStage.process (ch, numChannels, n, clear);
+    clear = eqSatStage.process (ch, numChannels, n, clear);
 
     mainOutRamp.process (ch, numChannels, n, clear);
     processFixedGain (ch, numChannels, n, postGain, clear);
@@ -193,52 +220,67 @@ void SubProcessor::processFixedGain (double* const* ch, int numChannels, int n, 
         blockgain::multiply (ch, numChannels, n, gain);
 }
 
-void SubProcessor::processBand (BandFilter& band, double* const* ch, int numChannels, int n, bool& clear) noexcept
+int SubProcessor::collectActiveBands (int first, int last, BandFilter** bands) noexcept
 {
-    const int filtered = juce::jmin (2, numChannels);
-    if (clear)
-        clear = band.processSilent (ch, filtered, n);
+    int count = 0;
+    for (int k = first; k < last; ++k)
+        if (params.bandActive[(size_t) k].load() != 0.0f)
+            bands[count++] = bandFilters[(size_t) k].get();
+    return count;
+}
+
+void SubProcessor::processEqualiser (double* const* ch, int numChannels, int n, bool& clear) noexcept
+{
+    // Channels 0 and 1 as stereo frames (a mono block has silence in the right
+    // lane); further channels pass unchanged.
+    const auto& k = *kernelSet;
+    double* left = ch[0];
+    double* right = numChannels > 1 ? ch[1] : nullptr;
+    double* frames = equaliserFrames.data();
+    bool inFrames = false;
+    auto toFrames = [&]
+    {
+        if (! inFrames)
+            k.interleave (left, right, frames, n);
+        inFrames = true;
+    };
+
+    // Bands 1 to 7 at the host rate.
+    BandFilter* bands[numBands];
+    const int lower = collectActiveBands (0, firstUpperBand, bands);
+    bool silent = clear;
+    if (lower > 0)
+    {
+        toFrames();
+        BandFilter::processFrames (k, frames, n, bands, lower, silent);
+    }
+
+    // Bands 8 to 10 inside the 2x resampler. Silence into resampling filters that
+    // are at rest and bands whose states are empty gives silence out, and leaves
+    // all of them at rest: then the section is skipped, save the bands' glides.
+    auto& resampler = oversampling.getResampler();
+    const int upper = collectActiveBands (firstUpperBand, numBands, bands);
+    bool upperAtRest = silent && resampler.isAtRest();
+    for (int b = 0; b < upper && upperAtRest; ++b)
+        upperAtRest = bands[b]->hasSilentOutput();
+    if (upperAtRest)
+    {
+        bool upperSilent = true;
+        BandFilter::processFrames (k, nullptr, 2 * n, bands, upper, upperSilent);
+    }
     else
-        band.process (ch, filtered, n);
-}
+    {
+        toFrames();
+        double* up = resampler.upsample (k, frames, n);
+        bool upperSilent = false;
+        BandFilter::processFrames (k, up, 2 * n, bands, upper, upperSilent);
+        resampler.downsample (k, frames, n);
+        silent = false;
+    }
 
-void SubProcessor::processLowerBands (double* const* ch, int numChannels, int n, bool& clear) noexcept
-{
-    for (int k = 0; k < firstUpperBand; ++k)
-        if (params.bandActive[(size_t) k].load() != 0.0f)
-            processBand (*bandFilters[(size_t) k], ch, numChannels, n, clear);
-}
-
-void SubProcessor::processUpperBandSection (double* const* ch, int numChannels, int n, bool& clear) noexcept
-{
-    // Up-sample, bands 8 to 10 on the up-sampled block, down-sample. A block that
-    // is marked clear still runs, so the resampler's memory stays continuous.
-    juce::AudioBuffer<double> view (const_cast<double**> (ch), juce::jmin (2, numChannels), n);
-    oversampling.process (view, [this] (juce::dsp::AudioBlock<double>& up) { processUpperBands (up); });
-    // The resampling filters may still ring out of an earlier block.
-    clear = false;
-}
-
-void SubProcessor::processUpperBands (double* const* ch, int numChannels, int n, bool& clear) noexcept
-{
-    for (int k = firstUpperBand; k < numBands; ++k)
-        if (params.bandActive[(size_t) k].load() != 0.0f)
-            processBand (*bandFilters[(size_t) k], ch, numChannels, n, clear);
-}
-
-void SubProcessor::processUpperBands (double* const* ch, int numChannels, int n) noexcept
-{
-    bool clear = false;
-    processUpperBands (ch, numChannels, n, clear);
-}
-
-void SubProcessor::processUpperBands (juce::dsp::AudioBlock<double>& block) noexcept
-{
-    double* channels[2] = { nullptr, nullptr };
-    const int numChannels = juce::jmin (2, (int) block.getNumChannels());
-    for (int c = 0; c < numChannels; ++c)
-        channels[c] = block.getChannelPointer ((size_t) c);
-    processUpperBands (channels, numChannels, (int) block.getNumSamples());
+    if (inFrames)
+        k.deinterleave (frames, left, right, n);
+    clear = silent;
 }
 
 void SubProcessor::processBypassed (juce::AudioBuffer<double>& buffer) noexcept

@@ -10,6 +10,7 @@
 #include "engine/dsp/EqSatStage.h"
 #include "engine/dsp/GainRamp.h"
 #include "engine/dsp/VoicingStage.h"
+#include "engine/dsp/simd/KernelSet.h"
 #include "shared/BandTables.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 // One copy of the signal chain. Sub-processor 0 runs on the host's audio thread;
 // sub-processor 1 is the copy whose response the editor measures (it runs on the
@@ -102,11 +104,6 @@ public:
     // real-time one does.
     void applyAnalogDrift() noexcept;
 
-    // Bands 8 to 10 on a block at the rate they were prepared for. This is the
-    // function the oversampled section runs on its up-sampled block.
-    void processUpperBands (double* const* channels, int numChannels, int numSamples) noexcept;
-    void processUpperBands (juce::dsp::AudioBlock<double>& block) noexcept;
-
     // Rate factor of bands 8 to 10 relative to the host rate. They run at the host
     // rate until the oversampled section wraps them.
     static constexpr int upperBandRateFactor = 2;
@@ -121,17 +118,18 @@ public:
     const VoicingStage& getVoicingStage() const noexcept { return voicingStage; }
     const EqSatStage& getEqSatStage() const noexcept { return eqSatStage; }
     const juce::dsp::ProcessSpec& getPreparedSpec() const noexcept { return preparedSpec; }
+    // The kernel set chosen at the last prepare.
+    const kernels::KernelSet& getKernels() const noexcept { return *kernelSet; }
 
 private:
     static float decibelsToGainOrZero (float dB) noexcept;
 
     void processSlice (juce::AudioBuffer<double>& buffer, int start, int length) noexcept;
+    static bool isSilent (const juce::AudioBuffer<double>& buffer, int start, int length, int numChannels) noexcept;
     void processChain (double* const* channels, int numChannels, int numSamples, bool& clear) noexcept;
     void processFixedGain (double* const* channels, int numChannels, int numSamples, double gain, bool clear) noexcept;
-    void processBand (BandFilter& band, double* const* channels, int numChannels, int numSamples, bool& clear) noexcept;
-    void processLowerBands (double* const* channels, int numChannels, int numSamples, bool& clear) noexcept;
-    void processUpperBandSection (double* const* channels, int numChannels, int numSamples, bool& clear) noexcept;
-    void processUpperBands (double* const* channels, int numChannels, int numSamples, bool& clear) noexcept;
+    void processEqualiser (double* const* channels, int numChannels, int numSamples, bool& clear) noexcept;
+    int collectActiveBands (int first, int last, BandFilter** bands) noexcept;
     void prepareBand (const juce::dsp::ProcessSpec& spec, BandFilter& band) noexcept;
     void applyPendingScale() noexcept;
     void applyVoicing (float x) noexcept;
@@ -155,6 +153,10 @@ private:
 
     juce::AudioBuffer<double> workBuffer;
     juce::dsp::ProcessSpec preparedSpec { 44100.0, 512, 2 };
+
+    // The kernels chosen at prepare, and the equaliser's block as stereo frames.
+    const kernels::KernelSet* kernelSet = &kernels::kernelsFor (kernels::KernelPath::baseline);
+    std::vector<double> equaliserFrames;
 
     // The drift's clock: samples processed since the last prepare, and the
     // position of each band's last update on it.

@@ -1,15 +1,80 @@
 #include "engine/dsp/BandFilter.h"
 
-void BandFilter::prepare (double newSampleRate, int maximumBlockSize, int numChannels) noexcept
+#include <cmath>
+
+namespace
+{
+// The glide's step parameter k, its bounds, and the distance below which a
+// coefficient snaps onto its target.
+constexpr double glideK = 0.001;
+constexpr double lowestK = (double) 1e-6f;
+constexpr double highestK = (double) 0.1f;
+constexpr double snapDistance = 1e-6;
+
+// A decaying state below this is dropped so a silent tail ends in true zeros.
+constexpr double tinyState = (double) 1e-8f;
+
+// BiquadCoefficients index (b0, b1, b2, a1, a2) to section coefficient
+// (b0, a1, b2, a2): a peak filter's b1 is its a1.
+constexpr int sectionIndex[5] = { 0, 1, 2, 1, 3 };
+
+constexpr int maxBandsPerRun = 16;
+
+// The first sample index i of a block at which a glide with offset o has snapped
+// (|o| r^(i + 1) < snapDistance), or n when it does not snap within n samples;
+// rn is r^n, logR is log (r).
+int snapIndex (double o, double r, double rn, double logR, int n) noexcept
+{
+    const double m = std::abs (o);
+    if (m * rn >= snapDistance)
+        return n;
+    // From the logarithm, then settled on the exact products.
+    int i = juce::jlimit (0, n, (int) (std::log (snapDistance / m) / logR) - 1);
+    double v = m * std::pow (r, i + 1);
+    while (i > 0 && v / r < snapDistance)
+    {
+        v /= r;
+        --i;
+    }
+    while (i < n && v >= snapDistance)
+    {
+        v *= r;
+        ++i;
+    }
+    return i;
+}
+} // namespace
+
+BandFilter::BandFilter (int bandNumber) noexcept
+    : kernelSet (&kernels::kernelsFor (kernels::KernelPath::baseline)),
+      band (bandNumber)
+{
+    for (int j = 0; j < 4; ++j)
+        for (int c = 0; c < 2; ++c)
+            section.target[j][c] = j == 0 ? 1.0 : 0.0;
+}
+
+void BandFilter::prepare (double newSampleRate, int maximumBlockSize, int numChannels)
 {
     sampleRate = newSampleRate;
-    maximumBlock = maximumBlockSize;
     channelCount = numChannels;
-    for (auto& s : sections)
-        s.prepare (sampleRate);
+    const double alpha = (double) (float) juce::jlimit (lowestK, highestK, glideK) * sampleRate / 44100.0;
+    glideRatio = 1.0 - alpha;
+    logGlideRatio = std::log (glideRatio);
+    glidePowerLength = -1;
+    kernelSet = &kernels::kernelsFor (kernels::bestKernelPath());
+    scratchFrames.assign ((size_t) juce::jmax (1, maximumBlockSize) * 2, 0.0);
+
+    // The coefficients in use start flat, so the band glides in from the identity.
+    for (int j = 0; j < 4; ++j)
+        for (int c = 0; c < 2; ++c)
+        {
+            section.target[j][c] = j == 0 ? 1.0 : 0.0;
+            section.offset[j][c] = 0.0;
+        }
     updateCoefficients();
-    for (auto& s : sections)
-        s.reset();
+    for (auto& s : section.state)
+        s[0] = s[1] = 0.0;
 }
 
 void BandFilter::updateCoefficients() noexcept
@@ -17,79 +82,203 @@ void BandFilter::updateCoefficients() noexcept
     for (size_t c = 0; c < 2; ++c)
     {
         const double f = juce::jmin ((double) frequency[c], maximumRelativeFrequency * sampleRate);
-        sections[c].setTargets (makePeakCoefficients (sampleRate, f, (double) q[c], (double) gain[c]));
+        const auto target = makePeakCoefficients (sampleRate, f, (double) q[c], (double) gain[c]);
+        jassert (target[1] == target[3]);
+        for (int i : { 0, 2, 3, 4 })
+        {
+            const int j = sectionIndex[i];
+            const double inUse = section.target[j][c] - section.offset[j][c];
+            section.target[j][c] = target[(size_t) i];
+            section.offset[j][c] = target[(size_t) i] - inUse;
+        }
     }
+}
+
+double BandFilter::getCoefficient (int channel, int index) const noexcept
+{
+    const int j = sectionIndex[juce::jlimit (0, 4, index)];
+    return section.target[j][channel & 1] - section.offset[j][channel & 1];
+}
+
+double BandFilter::getTarget (int channel, int index) const noexcept
+{
+    return section.target[sectionIndex[juce::jlimit (0, 4, index)]][channel & 1];
+}
+
+bool BandFilter::hasSilentOutput() const noexcept
+{
+    for (const auto& s : section.state)
+        if (s[0] != 0.0 || s[1] != 0.0)
+            return false;
+    return true;
+}
+
+bool BandFilter::isExactIdentity() const noexcept
+{
+    if (! hasSilentOutput())
+        return false;
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto& t = section.target;
+        const auto& o = section.offset;
+        if (t[0][c] != 1.0 || o[0][c] != 0.0 || t[2][c] != t[3][c] || t[2][c] - o[2][c] != t[3][c] - o[3][c])
+            return false;
+    }
+    return true;
+}
+
+bool BandFilter::isSettled() const noexcept
+{
+    for (const auto& o : section.offset)
+        if (o[0] != 0.0 || o[1] != 0.0)
+            return false;
+    return true;
+}
+
+bool BandFilter::recoverIfNotFinite() noexcept
+{
+    bool cleared = false;
+    for (int c = 0; c < 2; ++c)
+    {
+        bool inUseFinite = true, targetsFinite = true;
+        for (int j = 0; j < 4; ++j)
+        {
+            targetsFinite = targetsFinite && std::isfinite (section.target[j][c]);
+            inUseFinite = inUseFinite && std::isfinite (section.offset[j][c]);
+        }
+        for (const auto& s : section.state)
+            inUseFinite = inUseFinite && std::isfinite (s[c]);
+        if (inUseFinite && targetsFinite)
+            continue;
+
+        for (int j = 0; j < 4; ++j)
+        {
+            if (! targetsFinite)
+                section.target[j][c] = j == 0 ? 1.0 : 0.0;
+            section.offset[j][c] = 0.0;
+        }
+        for (auto& s : section.state)
+            s[c] = 0.0;
+        cleared = true;
+    }
+    return cleared;
+}
+
+void BandFilter::advanceGlides (int n) noexcept
+{
+    if (isSettled() || n <= 0)
+        return;
+    const double rn = glideOver (n);
+    for (auto& o : section.offset)
+        for (auto& v : o)
+            v = std::abs (v * rn) < snapDistance ? 0.0 : v * rn;
+}
+
+double BandFilter::glideOver (int n) noexcept
+{
+    // Blocks are usually all the same length: the power is kept for the last one.
+    if (n != glidePowerLength)
+    {
+        glidePower = std::pow (glideRatio, n);
+        glidePowerLength = n;
+    }
+    return glidePower;
+}
+
+void BandFilter::flushTinyState() noexcept
+{
+    for (auto& s : section.state)
+        for (auto& v : s)
+            if (std::abs (v) <= tinyState)
+                v = 0.0;
 }
 
 void BandFilter::process (double* const* channels, int numChannels, int numSamples) noexcept
 {
-    if (numChannels <= 0 || numSamples <= 0)
+    const int n = juce::jmin (numSamples, (int) scratchFrames.size() / 2);
+    if (numChannels <= 0 || n <= 0)
         return;
-
-    auto& left = sections[0];
-    auto& right = sections[1];
-
-    if (numChannels == 1 || right.isExactIdentity() || left.isExactIdentity())
-    {
-        left.process (channels[0], numSamples);
-        if (numChannels > 1)
-            right.process (channels[1], numSamples);
-        return;
-    }
-
-    // Both channels in one pass: two independent recursions interleave well.
-    double* l = channels[0];
-    double* r = channels[1];
-
-    // Once both glides have reached their targets (a settled smoother returns its
-    // target exactly), the same recursion runs on constant coefficients kept in
-    // registers: the common case, and the same output bit for bit.
-    if (left.isSettled() && right.isSettled())
-    {
-        const auto& cl = left.getTargets();
-        const auto& cr = right.getTargets();
-        using F = SmoothedIIRFilter;
-        const double lb0 = cl[F::b0], lb1 = cl[F::b1], lb2 = cl[F::b2], la1 = cl[F::a1], la2 = cl[F::a2];
-        const double rb0 = cr[F::b0], rb1 = cr[F::b1], rb2 = cr[F::b2], ra1 = cr[F::a1], ra2 = cr[F::a2];
-        double ls1 = left.s1, ls2 = left.s2, rs1 = right.s1, rs2 = right.s2;
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const double xl = l[i], xr = r[i];
-            const double yl = lb0 * xl + ls1;
-            const double yr = rb0 * xr + rs1;
-            ls1 = lb1 * xl - la1 * yl + ls2;
-            rs1 = rb1 * xr - ra1 * yr + rs2;
-            ls2 = lb2 * xl - la2 * yl;
-            rs2 = rb2 * xr - ra2 * yr;
-            l[i] = yl;
-            r[i] = yr;
-        }
-        left.s1 = ls1;
-        left.s2 = ls2;
-        right.s1 = rs1;
-        right.s2 = rs2;
-        left.flushTinyState();
-        right.flushTinyState();
-        return;
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        l[i] = left.processSample (l[i]);
-        r[i] = right.processSample (r[i]);
-    }
-    left.flushTinyState();
-    right.flushTinyState();
+    double* frames = scratchFrames.data();
+    kernelSet->interleave (channels[0], numChannels > 1 ? channels[1] : nullptr, frames, n);
+    BandFilter* self = this;
+    bool silent = false;
+    processFrames (*kernelSet, frames, n, &self, 1, silent);
+    kernelSet->deinterleave (frames, channels[0], numChannels > 1 ? channels[1] : nullptr, n);
 }
 
-bool BandFilter::processSilent (double* const* channels, int numChannels, int numSamples) noexcept
+void BandFilter::processFrames (const kernels::KernelSet& k, double* frames, int n, BandFilter* const* bands,
+                                int numBands, bool& silent) noexcept
 {
-    if (sections[0].hasEmptyState() && sections[1].hasEmptyState())
+    if (n <= 0)
+        return;
+
+    // The bands that change the block, in order; the rest only glide on.
+    BandFilter* run[maxBandsPerRun];
+    kernels::BandSection* sections[maxBandsPerRun];
+    int count = 0;
+    for (int b = 0; b < numBands; ++b)
     {
-        for (auto& s : sections)
-            s.advance (numSamples);
-        return true;
+        auto* band = bands[b];
+        if ((silent && band->hasSilentOutput()) || band->isExactIdentity() || count == maxBandsPerRun)
+        {
+            band->advanceGlides (n);
+            continue;
+        }
+        silent = false;
+        sections[count] = &band->section;
+        run[count++] = band;
     }
-    process (channels, numChannels, numSamples);
-    return false;
+    if (count == 0)
+        return;
+
+    // All bands of a run share the rate, so their glides share one ratio. A
+    // coefficient that snaps onto its target inside the block splits the block
+    // there: before, it glides; from then on, its offset is 0.
+    const double r = run[0]->glideRatio;
+    const double rn = run[0]->glideOver (n);
+    int snapAt[maxBandsPerRun][4][2];
+    bool gliding = false;
+    for (int b = 0; b < count; ++b)
+        for (int j = 0; j < 4; ++j)
+            for (int c = 0; c < 2; ++c)
+            {
+                const double o = run[b]->section.offset[j][c];
+                snapAt[b][j][c] = o != 0.0 ? snapIndex (o, r, rn, run[0]->logGlideRatio, n) : -1;
+                gliding = gliding || o != 0.0;
+            }
+
+    int start = 0;
+    double glide = r;
+    while (start < n)
+    {
+        int end = n;
+        bool anyGliding = false;
+        for (int b = 0; b < count; ++b)
+            for (int j = 0; j < 4; ++j)
+                for (int c = 0; c < 2; ++c)
+                {
+                    int& s = snapAt[b][j][c];
+                    if (s < 0)
+                        continue;
+                    if (s <= start)
+                    {
+                        run[b]->section.offset[j][c] = 0.0;
+                        s = -1;
+                        continue;
+                    }
+                    anyGliding = true;
+                    end = juce::jmin (end, s);
+                }
+        glide = k.bandCascade (frames + 2 * start, end - start, sections, count, glide, r, gliding && anyGliding);
+        start = end;
+    }
+
+    for (int b = 0; b < count; ++b)
+    {
+        for (int j = 0; j < 4; ++j)
+            for (int c = 0; c < 2; ++c)
+                if (snapAt[b][j][c] >= 0)
+                    run[b]->section.offset[j][c] *= rn;
+        run[b]->flushTinyState();
+    }
 }

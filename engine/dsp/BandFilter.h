@@ -1,20 +1,30 @@
 #pragma once
 
-#include "engine/dsp/SmoothedIIRFilter.h"
+#include "engine/dsp/PeakCoefficients.h"
+#include "engine/dsp/simd/KernelSet.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
 
 // One band of the graphic equaliser: a peak filter per stereo channel (channel 0
 // left, channel 1 right; further channels pass unchanged) with its own centre
-// frequency, Q and gain per channel. Every method runs on the processing thread
-// of the owning sub-processor.
+// frequency, Q and gain per channel, in transposed direct form II.
+//
+// Coefficient changes glide: each sample every coefficient in use moves by the
+// fraction alpha of its distance to its target and snaps onto the target once
+// closer than 1e-6. alpha is k = 0.001 at 44.1 kHz and grows in proportion to
+// the rate (k held in single precision), so the glide's time constant is 1000
+// samples (22.7 ms) at 44.1 kHz. The glide is kept in closed form: the value in
+// use at sample i of a block is target - offset (1 - alpha)^(i + 1).
+//
+// Every method runs on the processing thread of the owning sub-processor.
 class BandFilter
 {
 public:
-    explicit BandFilter (int bandNumber) noexcept
-        : band (bandNumber)
-    {
-    }
+    explicit BandFilter (int bandNumber) noexcept;
 
-    void prepare (double newSampleRate, int maximumBlockSize, int numChannels) noexcept;
+    void prepare (double newSampleRate, int maximumBlockSize, int numChannels);
 
     void setFrequency (float hz) noexcept { frequency = { hz, hz }; }
     void setQ (float left, float right) noexcept { q = { left, right }; }
@@ -23,41 +33,64 @@ public:
     // New target coefficients for both channels from the current frequency, Q and gain.
     void updateCoefficients() noexcept;
 
+    // Channels 0 and 1 of a block (at most the prepared size), in place.
     void process (double* const* channels, int numChannels, int numSamples) noexcept;
 
-    // For a block known to be silent: when both states are empty the output would
-    // be silence, so only the coefficient glides move on and this returns true;
-    // otherwise the block is processed (the filter rings out) and this returns false.
-    bool processSilent (double* const* channels, int numChannels, int numSamples) noexcept;
+    // Runs the bands, in order, on a stereo block of frames ([left, right] pairs).
+    // Bands that would pass the block unchanged only move their glides on: an
+    // exact identity (unity coefficients now and at the target, empty state) and,
+    // while the block is still silent (silent), a band with an empty state. All
+    // bands must share one rate. silent is cleared once a band puts out signal.
+    static void processFrames (const kernels::KernelSet& kernels, double* frames, int numFrames,
+                               BandFilter* const* bands, int numBands, bool& silent) noexcept;
 
-    // Once per block: clears a section whose state is no longer finite.
-    bool recoverIfNotFinite() noexcept
-    {
-        const bool left = sections[0].recoverIfNotFinite();
-        const bool right = sections[1].recoverIfNotFinite();
-        return left || right;
-    }
+    // Once per block, per channel: a state or coefficient that is no longer a
+    // finite number is cleared (the state is emptied and the coefficients in use
+    // jump to their targets, or to flat when the targets are not finite either).
+    // Returns whether anything was cleared.
+    bool recoverIfNotFinite() noexcept;
 
     // True when a silent input would give a silent output (both states empty).
-    bool hasSilentOutput() const noexcept { return sections[0].hasEmptyState() && sections[1].hasEmptyState(); }
+    bool hasSilentOutput() const noexcept;
+
+    // True when the band passes its input through unchanged, exactly: unity
+    // coefficients in use and at the target for both channels, and empty states.
+    bool isExactIdentity() const noexcept;
+
+    // True once every coefficient in use has reached its target.
+    bool isSettled() const noexcept;
 
     int getBand() const noexcept { return band; }
     double getSampleRate() const noexcept { return sampleRate; }
     float getFrequency (int channel) const noexcept { return frequency[(size_t) (channel & 1)]; }
     float getQ (int channel) const noexcept { return q[(size_t) (channel & 1)]; }
     float getGain (int channel) const noexcept { return gain[(size_t) (channel & 1)]; }
-    const SmoothedIIRFilter& getSection (int channel) const noexcept { return sections[(size_t) (channel & 1)]; }
+
+    // Coefficient in use (b0, b1, b2, a1, a2 as in BiquadCoefficients) and target.
+    double getCoefficient (int channel, int index) const noexcept;
+    double getTarget (int channel, int index) const noexcept;
 
     // Highest centre frequency, as a fraction of the band's rate.
     static constexpr double maximumRelativeFrequency = 0.476;
 
 private:
+    // Moves every glide on by n samples, as processing n samples would.
+    void advanceGlides (int n) noexcept;
+    void flushTinyState() noexcept;
+    // (1 - alpha)^n: how far a glide closes over n samples.
+    double glideOver (int n) noexcept;
+
     double sampleRate = 44100.0;
-    int maximumBlock = 512;
     int channelCount = 2;
+    double glideRatio = 1.0 - 0.001; // 1 - alpha
+    double logGlideRatio = std::log (1.0 - 0.001);
+    double glidePower = 1.0;
+    int glidePowerLength = 0;
     std::array<float, 2> frequency { 100.0f, 100.0f };
     std::array<float, 2> q { 0.707f, 0.707f };
     std::array<float, 2> gain { 1.0f, 1.0f };
-    std::array<SmoothedIIRFilter, 2> sections;
+    kernels::BandSection section {};
+    const kernels::KernelSet* kernelSet;
+    std::vector<double> scratchFrames; // for process (): the block as frames
     int band;
 };

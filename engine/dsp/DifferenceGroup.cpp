@@ -1,9 +1,12 @@
 #include "engine/dsp/DifferenceGroup.h"
 
+#include "shared/BandTables.h"
+
 DifferenceGroup::DifferenceGroup (stk::SampleRateContext& context)
 {
     for (auto& s : saturators)
         s = makeSaturator (context);
+    chunk.sineAtZero = T_283::sineShapeAtZero();
 }
 
 void DifferenceGroup::prepare (const juce::dsp::ProcessSpec& spec) noexcept
@@ -16,9 +19,6 @@ void DifferenceGroup::prepare (const juce::dsp::ProcessSpec& spec) noexcept
         s.setCutoff (defaultCutoff);
         s.setAmount (0.0f);
     }
-    const int size = (int) juce::jmax<juce::uint32> (1, spec.maximumBlockSize);
-    hotPath.setSize (2, size, false, true, false);
-    coolPath.setSize (2, size, false, true, false);
 }
 
 void DifferenceGroup::setCutoff (float hz) noexcept
@@ -36,32 +36,48 @@ void DifferenceGroup::setAmounts (float percentage, float cubicBase, float sineB
     saturators[D]->setAmount (sineBase + delta);
 }
 
-void DifferenceGroup::process (double* const* channels, int numChannels, int numSamples) noexcept
+void DifferenceGroup::beginBlock() noexcept
 {
-    const int n = juce::jmin (numSamples, hotPath.getNumSamples());
-    const int nc = juce::jmin (2, numChannels);
-    if (n <= 0 || nc <= 0)
+    for (size_t i = 0; i < 4; ++i)
+        active[i] = saturators[i]->beginBlock();
+}
+
+void DifferenceGroup::processChunk (const kernels::KernelSet& k, float* const* channels, int numChannels,
+                                    int numSamples) noexcept
+{
+    chunk.numChannels = juce::jmin (2, numChannels);
+    chunk.numSamples = juce::jmin (numSamples, kernels::chunkSize);
+    if (chunk.numChannels <= 0 || chunk.numSamples <= 0)
         return;
 
-    double* hot[2] = { hotPath.getWritePointer (0), hotPath.getWritePointer (1) };
-    double* cool[2] = { coolPath.getWritePointer (0), coolPath.getWritePointer (1) };
-    for (int c = 0; c < nc; ++c)
+    chunk.cubicTrim = gainMinus4dB;
+    chunk.sineTrim = gainPlus4dB;
+    for (int i = 0; i < 4; ++i)
     {
-        juce::FloatVectorOperations::copy (hot[c], channels[c], n);
-        juce::FloatVectorOperations::copy (cool[c], channels[c], n);
+        chunk.active[i] = active[(size_t) i];
+        for (int c = 0; c < chunk.numChannels; ++c)
+            if (active[(size_t) i])
+                chunk.amounts[i][c] = saturators[(size_t) i]->takeAmounts (c, chunk.numSamples);
     }
-
-    saturators[B]->processBlock (hot, nc, n);
-    saturators[D]->processBlock (hot, nc, n);
-    saturators[A]->processBlock (cool, nc, n);
-    saturators[C]->processBlock (cool, nc, n);
-
-    for (int c = 0; c < nc; ++c)
+    for (int s = 0; s < 2; ++s)
     {
-        double* w = channels[c];
-        for (int i = 0; i < n; ++i)
-            w[i] = w[i] + hot[c][i] - cool[c][i];
+        auto& sine = *saturators[(size_t) (C + s)];
+        chunk.dcCoefficient[s] = sine.getDcCoefficient();
+        for (int c = 0; c < 2; ++c)
+            chunk.dcState[s][c] = sine.getDcState (c);
     }
+    for (int c = 0; c < chunk.numChannels; ++c)
+        chunk.channels[c] = channels[c];
+
+    k.differenceGroup (chunk);
+}
+
+bool DifferenceGroup::isAtRest() noexcept
+{
+    for (auto& s : saturators)
+        if (! s->isSilentOnSilence())
+            return false;
+    return true;
 }
 
 void DifferenceGroup::skip (int numChannels, int numSamples) noexcept

@@ -2,8 +2,10 @@
 
 #include "engine/dsp/BlockGain.h"
 #include "engine/dsp/FiniteGuard.h"
+#include "shared/BandTables.h"
 
 DriveStage::DriveStage (stk::SampleRateContext& context)
+    : kernelSet (&kernels::kernelsFor (kernels::KernelPath::baseline))
 {
     for (auto& s : saturators)
         s = makeSaturator (context);
@@ -11,6 +13,7 @@ DriveStage::DriveStage (stk::SampleRateContext& context)
 
 void DriveStage::prepare (const juce::dsp::ProcessSpec& spec) noexcept
 {
+    kernelSet = &kernels::kernelsFor (kernels::bestKernelPath());
     for (auto& s : saturators)
     {
         s->prepare (spec);
@@ -75,17 +78,48 @@ void DriveStage::process (double* const* channels, int numChannels, int numSampl
         return;
     }
 
-    const double sumIn = blockgain::sumOfRms (channels, numChannels, numSamples);
-
-    // Saturator by saturator over the block: each one's state is per channel and
-    // advances sample by sample, so this equals running the six in series on
-    // every sample.
+    T_283* active[numSaturators];
+    int numActive = 0;
     for (auto& s : saturators)
-        s->processBlock (channels, numChannels, numSamples);
+        if (s->beginBlock())
+            active[numActive++] = s.get();
 
-    const double sumOut = blockgain::sumOfRms (channels, numChannels, numSamples);
+    // The six in series on every sample (in float, through one kernel), chunk by
+    // chunk; the block's summed RMS before and after comes with the conversions.
+    const auto& k = *kernelSet;
+    const int saturated = numActive > 0 ? juce::jmin (2, numChannels) : 0;
+    double sumIn = 0.0, sumOut = 0.0;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        double squaresIn = 0.0, squaresOut = 0.0;
+        if (c >= saturated)
+            squaresIn = squaresOut = k.sumOfSquares (channels[c], numSamples);
+        else
+            for (int start = 0; start < numSamples; start += kernels::chunkSize)
+            {
+                const int n = juce::jmin (kernels::chunkSize, numSamples - start);
+                kernels::CubicStep steps[numSaturators];
+                for (int j = 0; j < numActive; ++j)
+                    steps[j] = { 1.0f, true, active[j]->takeAmounts (c, n) };
+                squaresIn += k.toFloat (channels[c] + start, chunk, n, 1.0);
+                k.cubicSeries (chunk, n, steps, numActive, gainMinus4dB);
+                squaresOut += k.fromFloat (chunk, channels[c] + start, n, 1.0);
+            }
+        if (numSamples > 0)
+        {
+            sumIn += std::sqrt (squaresIn / (double) numSamples);
+            sumOut += std::sqrt (squaresOut / (double) numSamples);
+        }
+    }
+
     const float r = computeMakeUpGain (sumIn, sumOut);
-
-    blockgain::ramp (channels, numChannels, numSamples, (double) lastMakeUpGain, (double) r);
+    const double start = (double) lastMakeUpGain, end = (double) r;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        if (start != end)
+            k.multiplyByRamp (channels[c], numSamples, start, (end - start) / (double) numSamples);
+        else if (start != 1.0)
+            juce::FloatVectorOperations::multiply (channels[c], start, numSamples);
+    }
     lastMakeUpGain = r;
 }

@@ -38,4 +38,6 @@ private:
     std::array<std::unique_ptr<T_283>, numSaturators> saturators;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> makeUpSmoother;
     float lastMakeUpGain = 1.0f;
+    const kernels::KernelSet* kernelSet;
+    float chunk[kernels::chunkSize];
 };

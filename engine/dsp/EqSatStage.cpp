@@ -1,6 +1,7 @@
 #include "engine/dsp/EqSatStage.h"
 
 #include "engine/dsp/BlockGain.h"
+#include "shared/BandTables.h"
 
 void EqSatStage::prepare (const juce::dsp::ProcessSpec& spec, float voicingMinimum) noexcept
 {
@@ -10,7 +11,7 @@ void EqSatStage::prepare (const juce::dsp::ProcessSpec& spec, float voicingMinim
     curve.setCutoff (25.0f);
     group.setCutoff (25.0f);
     pair.setCutoff (25.0f);
-    wet.setSize (2, (int) juce::jmax<juce::uint32> (1, spec.maximumBlockSize), false, true, false);
+    kernelSet = &kernels::kernelsFor (kernels::bestKernelPath());
 }
 
 void EqSatStage::setVoicing (float x) noexcept
@@ -32,32 +33,59 @@ double EqSatStage::getWetGain() const noexcept
     return y * std::pow (10.0, (-30.0 - 12.0 * y) / 20.0);
 }
 
-void EqSatStage::process (double* const* channels, int numChannels, int numSamples, bool clear) noexcept
+bool EqSatStage::process (double* const* channels, int numChannels, int numSamples, bool clear) noexcept
 {
     const int nc = juce::jmin (2, numChannels);
-    const int n = juce::jmin (numSamples, wet.getNumSamples());
     const double wetGain = getWetGain();
 
-    // With no wet level (or a silent block) the parallel path adds nothing: skip
-    // its work and only move the amount ramps on.
-    if (clear || wetGain == 0.0 || n <= 0 || nc <= 0)
+    // With no wet level the parallel path adds nothing, and a silent block adds
+    // nothing while the group's sine curves rest: skip the work and only move the
+    // amount ramps on. (A silent block while they still ring is processed.)
+    group.beginBlock();
+    if (wetGain == 0.0 || numSamples <= 0 || nc <= 0 || (clear && group.isAtRest()))
     {
-        curve.process (channels, nc, n, true);
-        group.skip (nc, n);
-        pair.process (channels, nc, n, true);
-        return;
+        curve.process (channels, nc, numSamples, true);
+        group.skip (nc, numSamples);
+        pair.process (channels, nc, numSamples, true);
+        return clear;
     }
 
-    double* w[2] = { wet.getWritePointer (0), wet.getWritePointer (1) };
-    for (int c = 0; c < nc; ++c)
-        juce::FloatVectorOperations::copy (w[c], channels[c], n);
-
-    blockgain::multiply (w, nc, n, std::pow (10.0, -1.15));
-    curve.process (w, nc, n, false);
-    group.process (w, nc, n);
-    pair.process (w, nc, n, false);
-
+    const double into = std::pow (10.0, -1.15);
     const double back = std::pow (10.0, 1.15) * wetGain;
-    for (int c = 0; c < nc; ++c)
-        juce::FloatVectorOperations::addWithMultiply (channels[c], w[c], back, n);
+    const float makeUp = (float) blockgain::decibelsToGain ((double) curve.getMakeUpDb());
+
+    T_283* curveSaturator = &curve.getCubicSaturator();
+    T_283* pairSaturator[2] = { &pair.getSaturator (0), &pair.getSaturator (1) };
+    const bool curveActive = curveSaturator->beginBlock();
+    const bool pairActive[2] = { pairSaturator[0]->beginBlock(), pairSaturator[1]->beginBlock() };
+
+    // The wet copy in float, a chunk of both channels at a time: the curve (and
+    // its make-up), the group, the pair, then added back.
+    const auto& k = *kernelSet;
+    float* w[2] = { wet[0], wet[1] };
+    for (int start = 0; start < numSamples; start += kernels::chunkSize)
+    {
+        const int n = juce::jmin (kernels::chunkSize, numSamples - start);
+        for (int c = 0; c < nc; ++c)
+        {
+            kernels::CubicStep steps[2] = { { 1.0f, curveActive, {} }, { makeUp, false, {} } };
+            if (curveActive)
+                steps[0].amounts = curveSaturator->takeAmounts (c, n);
+            k.toFloat (channels[c] + start, w[c], n, into);
+            k.cubicSeries (w[c], n, steps, 2, gainMinus4dB);
+        }
+
+        group.processChunk (k, w, nc, n);
+
+        for (int c = 0; c < nc; ++c)
+        {
+            kernels::CubicStep steps[2] = { { 1.0f, pairActive[0], {} }, { 1.0f, pairActive[1], {} } };
+            for (int j = 0; j < 2; ++j)
+                if (pairActive[j])
+                    steps[j].amounts = pairSaturator[j]->takeAmounts (c, n);
+            k.cubicSeries (w[c], n, steps, 2, gainMinus4dB);
+            k.addFromFloat (w[c], channels[c] + start, n, back);
+        }
+    }
+    return false;
 }

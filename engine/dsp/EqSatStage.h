@@ -25,8 +25,9 @@ public:
     void setVoicing (float x) noexcept;
     void setSaturation (float y) noexcept;
 
-    // Channels 0 and 1; numSamples at most the prepared block size.
-    void process (double* const* channels, int numChannels, int numSamples, bool clear) noexcept;
+    // Channels 0 and 1. clear: the block is known to be silent. Returns whether it
+    // still is.
+    bool process (double* const* channels, int numChannels, int numSamples, bool clear) noexcept;
 
     // Linear level of the wet path for the stored "Eq Sat" value.
     double getWetGain() const noexcept;
@@ -46,5 +47,7 @@ public:
 private:
     const float value = 0.0f;
     std::atomic<float> saturation { 0.0f };
-    juce::AudioBuffer<double> wet;
+    const kernels::KernelSet* kernelSet = &kernels::kernelsFor (kernels::KernelPath::baseline);
+    // The wet copy of a chunk, per channel (with the group kernel's 8 spare floats).
+    float wet[2][kernels::chunkSize + 8];
 };

@@ -18,6 +18,7 @@ public:
     void process (double* const* channels, int numChannels, int numSamples, bool clear) noexcept;
 
     const T_283& getSaturator (int i) const noexcept { return i == 0 ? *first : *second; }
+    T_283& getSaturator (int i) noexcept { return i == 0 ? *first : *second; }
 
     // Processing thread, once per block (see T_283::recoverIfNotFinite).
     void recoverIfNotFinite() noexcept

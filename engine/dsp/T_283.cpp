@@ -18,12 +18,14 @@ std::unique_ptr<T_283> makeSaturator (stk::SampleRateContext& context)
 
 T_283::T_283 (stk::SampleRateContext& context) noexcept
     : sampleRateContext (context),
-      dcRemovers { OnePoleLP (context), OnePoleLP (context) }
+      dcRemovers { OnePoleLP (context), OnePoleLP (context) },
+      kernelSet (&kernels::kernelsFor (kernels::KernelPath::baseline))
 {
     // Starting the DC estimate at the curve's resting output means silence in
     // gives silence out from the first sample, without a settling step.
+    dcRest = (double) sineShapeAtZero();
     for (auto& dc : dcRemovers)
-        dc.y = (double) sineShapeAtZero();
+        dc.y = dcRest;
     for (auto& r : ramps)
         r.setCurrentAndTargetValue (0.0);
 }
@@ -55,11 +57,24 @@ void T_283::setCutoff (float hz) noexcept
     cutoff = hz;
     for (auto& dc : dcRemovers)
         dc.setCutoff ((double) hz);
+
+    // y := (1 - a) e + a y with e = y = the rest value, rounded once (FMA) or twice.
+    const double a = dcRemovers[0].a;
+    const double twice = (1.0 - a) * dcRest + a * dcRest;
+    dcRestIsFixedPoint = twice == dcRest && std::fma (a, dcRest, (1.0 - a) * dcRest) == dcRest;
+}
+
+bool T_283::isSilentOnSilence() const noexcept
+{
+    if (! active || mode != sine)
+        return true;
+    return dcRestIsFixedPoint && dcRemovers[0].y == dcRest && dcRemovers[1].y == dcRest;
 }
 
 void T_283::prepare (const juce::dsp::ProcessSpec& spec) noexcept
 {
     sampleRate = (int) spec.sampleRate;
+    kernelSet = &kernels::kernelsFor (kernels::bestKernelPath());
     setCutoff (cutoff);
     const int steps = (int) std::floor (rampSeconds * (double) sampleRate);
     for (auto& r : ramps)
@@ -138,70 +153,62 @@ float T_283::cubicPasses (float b) noexcept
     return b * gainMinus4dB;
 }
 
-void T_283::processCubicConstant (double* data, int numSamples, float d) noexcept
-{
-    // The same arithmetic as cubicShape, split into short loops without branches
-    // over a stack chunk so that each of them vectorises.
-    constexpr int chunk = 64;
-    float shaped[chunk];
-    const double dry = (double) (1.0f - d);
-    for (int start = 0; start < numSamples; start += chunk)
-    {
-        const int n = juce::jmin (chunk, numSamples - start);
-        double* x = data + start;
-        for (int j = 0; j < n; ++j)
-            shaped[j] = (float) (d * x[j]);
-        juce::FloatVectorOperations::clip (shaped, shaped, -1.0f, 1.0f, n);
-        for (int j = 0; j < n; ++j)
-            shaped[j] = cubicPasses (shaped[j]);
-        for (int j = 0; j < n; ++j)
-            x[j] = dry * x[j] + (double) shaped[j];
-    }
-}
-
 template <int shaperMode>
 void T_283::processChannel (double* data, int numSamples, int channel) noexcept
 {
     auto& ramp = ramps[(size_t) channel];
-    int i = 0;
-
-    // While the amount glides, each sample takes the next ramp value...
-    for (; i < numSamples && ramp.isSmoothing(); ++i)
+    for (int i = 0; i < numSamples; ++i)
     {
         const float d = (float) ramp.getNextValue();
         const double x = data[i];
         const float s = shaperMode == sine ? sineShape ((float) (d * x), channel) : cubicShape ((float) (d * x));
         data[i] = (double) (1.0f - d) * x + (double) s;
     }
+}
 
-    // ...then the rest of the block runs with a constant amount.
-    const float d = (float) ramp.getTargetValue();
-    if (shaperMode == cubic)
-    {
-        processCubicConstant (data + i, numSamples - i, d);
-        return;
-    }
-    const double dry = (double) (1.0f - d);
-    for (; i < numSamples; ++i)
-    {
-        const double x = data[i];
-        const float s = shaperMode == sine ? sineShape ((float) (d * x), channel) : cubicShape ((float) (d * x));
-        data[i] = dry * x + (double) s;
-    }
+bool T_283::beginBlock() noexcept
+{
+    applyPendingAmount();
+    return active;
+}
+
+kernels::SaturatorAmounts T_283::takeAmounts (int channel, int n) noexcept
+{
+    auto& ramp = ramps[(size_t) (channel & 1)];
+    auto& values = rampAmounts[(size_t) (channel & 1)];
+    n = juce::jmin (n, kernels::chunkSize);
+
+    int i = 0;
+    for (; i < n && ramp.isSmoothing(); ++i)
+        values[(size_t) i] = (float) ramp.getNextValue();
+
+    const float target = (float) ramp.getTargetValue();
+    for (int j = i; j < ((i + 7) & ~7); ++j)
+        values[(size_t) j] = target;
+    return { values.data(), i, target };
 }
 
 void T_283::processBlock (double* const* channels, int numChannels, int numSamples) noexcept
 {
-    applyPendingAmount();
-    if (! active)
+    if (! beginBlock())
         return;
 
     for (int c = 0; c < juce::jmin (2, numChannels); ++c)
     {
         if (mode == sine)
+        {
             processChannel<sine> (channels[c], numSamples, c);
-        else
-            processChannel<cubic> (channels[c], numSamples, c);
+            continue;
+        }
+        float chunk[kernels::chunkSize];
+        for (int start = 0; start < numSamples; start += kernels::chunkSize)
+        {
+            const int n = juce::jmin (kernels::chunkSize, numSamples - start);
+            const kernels::CubicStep step { 1.0f, true, takeAmounts (c, n) };
+            kernelSet->toFloat (channels[c] + start, chunk, n, 1.0);
+            kernelSet->cubicSeries (chunk, n, &step, 1, gainMinus4dB);
+            kernelSet->fromFloat (chunk, channels[c] + start, n, 1.0);
+        }
     }
 }
 

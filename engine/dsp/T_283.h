@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/OnePoleLP.h"
+#include "engine/dsp/simd/KernelSet.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -43,8 +44,28 @@ public:
     // One sample of channel 0 or 1, in place; other channels are left alone.
     void process (double& sample, int channel) noexcept;
 
-    // Channels 0 and 1 of a block, sample by sample, in place.
+    // Channels 0 and 1 of a block, in place (the cubic curve through the kernels,
+    // the sine curve sample by sample).
     void processBlock (double* const* channels, int numChannels, int numSamples) noexcept;
+
+    // For stages that run several saturators through one kernel, per block:
+    // beginBlock applies a pending amount and says whether the saturator is
+    // active (an inactive one is left out and its ramps stay where they are);
+    // then, chunk by chunk and channel by channel, takeAmounts moves that
+    // channel's ramp on by n samples (at most kernels::chunkSize) and describes
+    // the amounts it went through.
+    bool beginBlock() noexcept;
+    kernels::SaturatorAmounts takeAmounts (int channel, int n) noexcept;
+
+    // True when silence through the saturator gives silence and leaves its state
+    // as it is: a cubic or inactive one always, a sine one while both DC removers
+    // rest on the curve's value for 0 (and the remover's recursion keeps that
+    // value exactly, in both kernel sets). Processing thread, after beginBlock.
+    bool isSilentOnSilence() const noexcept;
+
+    // The sine curve's DC remover of a channel, for the kernels.
+    double getDcCoefficient() const noexcept { return dcRemovers[0].a; }
+    double* getDcState (int channel) noexcept { return &dcRemovers[(size_t) (channel & 1)].y; }
 
     // Advances the ramps as processing numSamples of silence would, for a block the
     // caller knows to be silent (a cubic curve maps silence to silence).
@@ -68,7 +89,6 @@ public:
 private:
     void applyPendingAmount() noexcept;
     static float cubicPasses (float clamped) noexcept;
-    void processCubicConstant (double* data, int numSamples, float amount) noexcept;
     template <int shaperMode>
     void processChannel (double* data, int numSamples, int channel) noexcept;
 
@@ -79,8 +99,13 @@ private:
     int mode = cubic;
     std::array<OnePoleLP, 2> dcRemovers;
     float cutoff = 0.0f;
+    double dcRest = 0.0; // the DC removers' value at rest: the curve's output for 0
+    bool dcRestIsFixedPoint = false;
     int sampleRate = 44100;
     std::array<juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear>, 2> ramps;
+    // The amounts of a gliding chunk, per channel, padded to a multiple of 8.
+    std::array<std::array<float, kernels::chunkSize + 8>, 2> rampAmounts {};
+    const kernels::KernelSet* kernelSet;
 };
 
 std::unique_ptr<T_283> makeSaturator (stk::SampleRateContext& context);

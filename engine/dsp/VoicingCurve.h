@@ -30,6 +30,9 @@ public:
     float getSineAmount() const noexcept { return sineSaturator->getAmount(); }
     float getCubicAmount() const noexcept { return cubicSaturator->getAmount(); }
     int getMode() const noexcept { return mode; }
+
+    // The saturator that processes, for stages that run it through a kernel.
+    T_283& getCubicSaturator() noexcept { return *cubicSaturator; }
     void setMode (int newMode) noexcept { mode = newMode; }
 
     // Processing thread, once per block (see T_283::recoverIfNotFinite).

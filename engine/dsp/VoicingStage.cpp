@@ -1,9 +1,11 @@
 #include "engine/dsp/VoicingStage.h"
 
 #include "engine/dsp/BlockGain.h"
+#include "shared/BandTables.h"
 
 void VoicingStage::prepare (const juce::dsp::ProcessSpec& spec, float voicingMinimum) noexcept
 {
+    kernelSet = &kernels::kernelsFor (kernels::bestKernelPath());
     curve.prepare (spec, voicingMinimum, VoicingCurve::voicing);
     pair.prepare (spec);
     curve.setCutoff (25.0f);
@@ -25,16 +27,45 @@ double VoicingStage::getTrimDb() const noexcept
 void VoicingStage::process (double* const* channels, int numChannels, int numSamples, bool clear) noexcept
 {
     const int nc = juce::jmin (2, numChannels);
-    if (! clear)
-        blockgain::multiply (channels, numChannels, numSamples, blockgain::decibelsToGain ((double) level - 18.0));
-
-    curve.process (channels, nc, numSamples, clear);
-    pair.process (channels, nc, numSamples, clear);
-
-    if (! clear)
+    if (clear)
     {
-        // The two trims after the pair combine into one multiplication.
-        const double back = blockgain::decibelsToGain (18.0 - (double) level) * blockgain::decibelsToGain (getTrimDb());
-        blockgain::multiply (channels, numChannels, numSamples, back);
+        curve.process (channels, nc, numSamples, true);
+        pair.process (channels, nc, numSamples, true);
+        return;
+    }
+
+    const double down = blockgain::decibelsToGain ((double) level - 18.0);
+    // The two trims after the pair combine into one multiplication.
+    const double back = blockgain::decibelsToGain (18.0 - (double) level) * blockgain::decibelsToGain (getTrimDb());
+    const float makeUp = (float) blockgain::decibelsToGain ((double) curve.getMakeUpDb());
+
+    // The curve's saturator, its make-up, the pair's two saturators: one series,
+    // in float, chunk by chunk, between the fixed gains.
+    T_283* saturator[3] = { &curve.getCubicSaturator(), &pair.getSaturator (0), &pair.getSaturator (1) };
+    bool active[3];
+    for (int j = 0; j < 3; ++j)
+        active[j] = saturator[j]->beginBlock();
+
+    const auto& k = *kernelSet;
+    for (int c = 0; c < nc; ++c)
+        for (int start = 0; start < numSamples; start += kernels::chunkSize)
+        {
+            const int n = juce::jmin (kernels::chunkSize, numSamples - start);
+            kernels::CubicStep steps[3] = { { 1.0f, active[0], {} },
+                                            { makeUp, active[1], {} },
+                                            { 1.0f, active[2], {} } };
+            for (int j = 0; j < 3; ++j)
+                if (active[j])
+                    steps[j].amounts = saturator[j]->takeAmounts (c, n);
+            k.toFloat (channels[c] + start, chunk, n, down);
+            k.cubicSeries (chunk, n, steps, 3, gainMinus4dB);
+            k.fromFloat (chunk, channels[c] + start, n, back);
+        }
+
+    // Further channels only pass the fixed gains.
+    for (int c = nc; c < numChannels; ++c)
+    {
+        juce::FloatVectorOperations::multiply (channels[c], down, numSamples);
+        juce::FloatVectorOperations::multiply (channels[c], back, numSamples);
     }
 }

@@ -36,4 +36,6 @@ public:
 private:
     const float level = 0.0f;
     std::atomic<float> saturation { 0.01f };
+    const kernels::KernelSet* kernelSet = &kernels::kernelsFor (kernels::KernelPath::baseline);
+    float chunk[kernels::chunkSize];
 };

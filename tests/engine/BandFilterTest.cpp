@@ -2,6 +2,7 @@
 // then the bands inside the real chain.
 
 #include "ChainTestSupport.h"
+#include "engine/dsp/simd/KernelSet.h"
 
 #include <gtest/gtest.h>
 
@@ -294,46 +295,108 @@ TEST (ChainBands, GainChangesGlide)
     EXPECT_NEAR (at96, at48 / 4.0, 0.002);
 }
 
-// Once its glide has settled, a stereo band runs on constant coefficients; that
-// path gives exactly what the gliding per-sample path gives for the same input.
-TEST (BandFilter, SettledStereoPathEqualsTheGlidingPathBitForBit)
+namespace
 {
-    auto makeSettled = []
+// A literal transcription of one channel's smoothed section: five coefficient
+// smoothers that each step towards their target every sample (snapping within
+// 1e-6), then the transposed direct form II recursion, and tiny states dropped
+// after each block.
+struct ReferenceSection
+{
+    explicit ReferenceSection (double rate)
+        : alpha ((double) 0.001f * rate / 44100.0)
     {
-        auto b = std::make_unique<BandFilter> (5);
-        b->prepare (48000.0, 512, 2);
-        b->setFrequency (1000.0f);
-        b->setQ (0.7f, 0.9f);
-        b->setGain (2.0f, 0.5f);
-        b->updateCoefficients();
-        std::vector<double> l (30000, 0.0), r (30000, 0.0);
-        for (size_t start = 0; start < l.size(); start += 512)
-        {
-            double* ch[2] = { l.data() + start, r.data() + start };
-            b->process (ch, 2, (int) juce::jmin<size_t> (512, l.size() - start));
-        }
-        return b;
-    };
-    auto stereo = makeSettled(), oneByOne = makeSettled();
-    ASSERT_TRUE (stereo->getSection (0).isSettled() && stereo->getSection (1).isSettled());
-
-    juce::Random random (3);
-    std::vector<double> l (4096), r (4096);
-    for (size_t i = 0; i < l.size(); ++i)
-    {
-        l[i] = random.nextDouble() - 0.5;
-        r[i] = random.nextDouble() - 0.5;
     }
-    auto l2 = l, r2 = r;
-    double* both[2] = { l.data(), r.data() };
-    stereo->process (both, 2, (int) l.size());
-    // The left channel alone takes the per-sample path of its section...
-    double* left[1] = { l2.data() };
-    oneByOne->process (left, 1, (int) l2.size());
-    // ...and so does the right one, through its own section.
-    auto& rightSection = const_cast<SmoothedIIRFilter&> (oneByOne->getSection (1));
-    for (size_t i = 0; i < r2.size(); ++i)
-        r2[i] = rightSection.processSample (r2[i]);
-    EXPECT_TRUE (l == l2);
-    EXPECT_TRUE (r == r2);
+
+    double process (double x)
+    {
+        for (int c = 0; c < 5; ++c)
+        {
+            current[c] += (target[c] - current[c]) * alpha;
+            if (std::abs (target[c] - current[c]) < 1e-6)
+                current[c] = target[c];
+        }
+        const double y = current[0] * x + s1;
+        s1 = current[1] * x - current[3] * y + s2;
+        s2 = current[2] * x - current[4] * y;
+        return y;
+    }
+
+    void endBlock()
+    {
+        for (double* s : { &s1, &s2 })
+            if (std::abs (*s) <= (double) 1e-8f)
+                *s = 0.0;
+    }
+
+    BiquadCoefficients target {}, current = identityBiquad;
+    double s1 = 0.0, s2 = 0.0, alpha;
+};
+} // namespace
+
+// The band's closed-form glide, its four-coefficient recursion and the two
+// channels sharing one register give what the smoothers and the recursion of a
+// section give computed literally, channel by channel: while it glides in after
+// prepare, after a change in mid-glide, until it snaps onto its targets and once
+// settled, on every kernel set this processor runs.
+TEST (BandFilter, MatchesTheSampleBySampleSmoothedSections)
+{
+    for (auto path : { kernels::KernelPath::baseline, kernels::KernelPath::avx2 })
+    {
+        if (path == kernels::KernelPath::avx2 && ! kernels::processorHasAvx2())
+            continue;
+        kernels::restrictKernelPath (path);
+
+        const double rate = 48000.0;
+        BandFilter band (5);
+        band.prepare (rate, 512, 2);
+        ReferenceSection left (rate), right (rate);
+        auto retarget = [&] (float gainLeft, float gainRight)
+        {
+            band.setFrequency (1000.0f);
+            band.setQ (0.7f, 0.9f);
+            band.setGain (gainLeft, gainRight);
+            band.updateCoefficients();
+            left.target = makePeakCoefficients (rate, 1000.0, (double) 0.7f, (double) gainLeft);
+            right.target = makePeakCoefficients (rate, 1000.0, (double) 0.9f, (double) gainRight);
+        };
+        retarget (2.0f, 0.5f);
+
+        juce::Random random (3);
+        double worst = 0.0;
+        for (int block = 0; block < 80; ++block)
+        {
+            if (block == 10)
+                retarget (0.25f, 3.0f);
+            std::vector<double> l (512), r (512);
+            for (size_t i = 0; i < l.size(); ++i)
+            {
+                l[i] = random.nextDouble() - 0.5;
+                r[i] = random.nextDouble() - 0.5;
+            }
+            auto expectedLeft = l, expectedRight = r;
+            for (size_t i = 0; i < l.size(); ++i)
+            {
+                expectedLeft[i] = left.process (expectedLeft[i]);
+                expectedRight[i] = right.process (expectedRight[i]);
+            }
+            left.endBlock();
+            right.endBlock();
+
+            double* ch[2] = { l.data(), r.data() };
+            band.process (ch, 2, 512);
+            for (size_t i = 0; i < l.size(); ++i)
+                worst = juce::jmax (worst, std::abs (l[i] - expectedLeft[i]), std::abs (r[i] - expectedRight[i]));
+        }
+        EXPECT_LT (worst, 1e-12) << kernels::kernelsFor (path).name;
+        // 80 blocks is long enough for every glide to have snapped, in both.
+        EXPECT_TRUE (band.isSettled());
+        for (int c = 0; c < 5; ++c)
+        {
+            EXPECT_EQ (left.current[(size_t) c], left.target[(size_t) c]);
+            EXPECT_EQ (band.getCoefficient (0, c), left.target[(size_t) c]);
+            EXPECT_EQ (band.getCoefficient (1, c), right.target[(size_t) c]);
+        }
+    }
+    kernels::restrictKernelPath (kernels::KernelPath::avx2);
 }
