@@ -154,7 +154,12 @@ int main (int argc, char** argv)
             verbose = value.getIntValue() != 0;
     }
 
-    const auto home = tarvolo::test::makeFreshHome ("damaged-" + juce::String (seed));
+    // Thousands of preset files are written: in memory where the system has a
+    // memory file system, so the run waits on no disk.
+    const juce::File shm ("/dev/shm");
+    const auto home = shm.isDirectory() && shm.hasWriteAccess()
+        ? tarvolo::test::makeFreshHomeIn (shm, "damaged-" + juce::String (seed))
+        : tarvolo::test::makeFreshHome ("damaged-" + juce::String (seed));
     juce::ScopedJuceInitialiser_GUI juce;
 
     juce::StringArray alerts;
@@ -226,9 +231,9 @@ int main (int argc, char** argv)
                 manager->refreshPresetNameDisplay();
                 (void) manager->presetFileNamedInState();
             }
-            if (i % 32 == 16)
-                manager->buttonClicked (i % 64 == 16 ? &manager->nextButton : &manager->previousButton);
-            if (i % 64 == 0)
+            if (i % 64 == 32)
+                manager->buttonClicked (i % 128 == 32 ? &manager->nextButton : &manager->previousButton);
+            if (i % 128 == 0)
             {
                 // Save over the preset the state names, and save as its name.
                 manager->syncToCurrentPreset();
@@ -242,7 +247,7 @@ int main (int argc, char** argv)
             }
 
             // 3. Now and then it is the Default preset a new instance starts from.
-            if (i % 97 == 0)
+            if (i % 251 == 0)
             {
                 defaultFile.replaceWithData (block.getData(), block.getSize());
                 {

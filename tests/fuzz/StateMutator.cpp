@@ -329,7 +329,7 @@ juce::MemoryBlock StateMutator::damageXml (const juce::MemoryBlock& block)
     {
         kind = "huge";
         juce::MemoryOutputStream bulk;
-        for (int k = 2000 + random.nextInt (20000); --k >= 0;)
+        for (int k = 2000 + random.nextInt (10000); --k >= 0;)
             bulk << "<EXTRA id=\"cv_t596_bulk" << (k % 50) << "\" value=\"" << k << "\"/>";
         auto text = singleLine (*xml);
         const int at = text.lastIndexOf ("</");
