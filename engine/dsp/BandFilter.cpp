@@ -21,27 +21,21 @@ constexpr int sectionIndex[5] = { 0, 1, 2, 1, 3 };
 constexpr int maxBandsPerRun = 16;
 
 // The first sample index i of a block at which a glide with offset o has snapped
-// (|o| r^(i + 1) < snapDistance), or n when it does not snap within n samples;
-// rn is r^n, logR is log (r).
-int snapIndex (double o, double r, double rn, double logR, int n) noexcept
+// (|o| glide[i] < snapDistance, glide[i] = r^(i + 1) decreasing), or n when it
+// does not snap within n samples.
+int snapIndex (double o, const double* glide, int n) noexcept
 {
     const double m = std::abs (o);
-    if (m * rn >= snapDistance)
-        return n;
-    // From the logarithm, then settled on the exact products.
-    int i = juce::jlimit (0, n, (int) (std::log (snapDistance / m) / logR) - 1);
-    double v = m * std::pow (r, i + 1);
-    while (i > 0 && v / r < snapDistance)
+    int low = 0, high = n; // the answer lies in [low, high]
+    while (low < high)
     {
-        v /= r;
-        --i;
+        const int mid = (low + high) / 2;
+        if (m * glide[mid] < snapDistance)
+            high = mid;
+        else
+            low = mid + 1;
     }
-    while (i < n && v >= snapDistance)
-    {
-        v *= r;
-        ++i;
-    }
-    return i;
+    return low;
 }
 } // namespace
 
@@ -60,8 +54,9 @@ void BandFilter::prepare (double newSampleRate, int maximumBlockSize, int numCha
     channelCount = numChannels;
     const double alpha = (double) (float) juce::jlimit (lowestK, highestK, glideK) * sampleRate / 44100.0;
     glideRatio = 1.0 - alpha;
-    logGlideRatio = std::log (glideRatio);
     glidePowerLength = -1;
+    glideTable.assign ((size_t) juce::jmax (1, maximumBlockSize) * 2, 0.0);
+    glideTableLength = 0;
     kernelSet = &kernels::kernelsFor (kernels::bestKernelPath());
     scratchFrames.assign ((size_t) juce::jmax (1, maximumBlockSize) * 2, 0.0);
 
@@ -174,6 +169,16 @@ void BandFilter::advanceGlides (int n) noexcept
             v = std::abs (v * rn) < snapDistance ? 0.0 : v * rn;
 }
 
+const double* BandFilter::glideFactors (int n) noexcept
+{
+    // Filled on first use up to the longest block seen (sized at prepare).
+    n = juce::jmin (n, (int) glideTable.size());
+    for (int i = glideTableLength; i < n; ++i)
+        glideTable[(size_t) i] = i == 0 ? glideRatio : glideTable[(size_t) i - 1] * glideRatio;
+    glideTableLength = juce::jmax (glideTableLength, n);
+    return glideTable.data();
+}
+
 double BandFilter::glideOver (int n) noexcept
 {
     // Blocks are usually all the same length: the power is kept for the last one.
@@ -231,24 +236,50 @@ void BandFilter::processFrames (const kernels::KernelSet& k, double* frames, int
     if (count == 0)
         return;
 
-    // All bands of a run share the rate, so their glides share one ratio. A
-    // coefficient that snaps onto its target inside the block splits the block
-    // there: before, it glides; from then on, its offset is 0.
+    // All bands of a run share the rate, so their glides share one ratio.
     const double r = run[0]->glideRatio;
     const double rn = run[0]->glideOver (n);
+
+    // The usual block: no coefficient reaches its target within it, so every
+    // offset just shrinks by r^n. (A zero offset stays zero.)
+    bool gliding = false, snaps = false;
+    for (int b = 0; b < count; ++b)
+        for (const auto& o : run[b]->section.offset)
+            for (double v : o)
+            {
+                gliding = gliding || v != 0.0;
+                snaps = snaps || (v != 0.0 && std::abs (v) * rn < snapDistance);
+            }
+
+    if (! snaps)
+    {
+        k.bandCascade (frames, n, sections, count, r, r, gliding);
+        for (int b = 0; b < count; ++b)
+        {
+            for (auto& o : run[b]->section.offset)
+                for (auto& v : o)
+                    v *= rn;
+            run[b]->flushTinyState();
+        }
+        return;
+    }
+
+    // A coefficient that snaps onto its target inside the block splits the block
+    // there: before, it glides; from then on, its offset is 0.
+    const double* glide = run[0]->glideFactors (n);
+    const int searchable = juce::jmin (n, run[0]->glideTableLength); // n unless the block is oversized
     int snapAt[maxBandsPerRun][4][2];
-    bool gliding = false;
     for (int b = 0; b < count; ++b)
         for (int j = 0; j < 4; ++j)
             for (int c = 0; c < 2; ++c)
             {
                 const double o = run[b]->section.offset[j][c];
-                snapAt[b][j][c] = o != 0.0 ? snapIndex (o, r, rn, run[0]->logGlideRatio, n) : -1;
-                gliding = gliding || o != 0.0;
+                const int at = o != 0.0 ? snapIndex (o, glide, searchable) : -1;
+                snapAt[b][j][c] = at == searchable ? n : at;
             }
 
     int start = 0;
-    double glide = r;
+    double factor = r;
     while (start < n)
     {
         int end = n;
@@ -257,19 +288,19 @@ void BandFilter::processFrames (const kernels::KernelSet& k, double* frames, int
             for (int j = 0; j < 4; ++j)
                 for (int c = 0; c < 2; ++c)
                 {
-                    int& s = snapAt[b][j][c];
-                    if (s < 0)
+                    int& at = snapAt[b][j][c];
+                    if (at < 0)
                         continue;
-                    if (s <= start)
+                    if (at <= start)
                     {
                         run[b]->section.offset[j][c] = 0.0;
-                        s = -1;
+                        at = -1;
                         continue;
                     }
                     anyGliding = true;
-                    end = juce::jmin (end, s);
+                    end = juce::jmin (end, at);
                 }
-        glide = k.bandCascade (frames + 2 * start, end - start, sections, count, glide, r, gliding && anyGliding);
+        factor = k.bandCascade (frames + 2 * start, end - start, sections, count, factor, r, anyGliding);
         start = end;
     }
 

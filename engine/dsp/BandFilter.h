@@ -79,11 +79,12 @@ private:
     void flushTinyState() noexcept;
     // (1 - alpha)^n: how far a glide closes over n samples.
     double glideOver (int n) noexcept;
+    // (1 - alpha)^(i + 1) for i = 0 .. n - 1.
+    const double* glideFactors (int n) noexcept;
 
     double sampleRate = 44100.0;
     int channelCount = 2;
     double glideRatio = 1.0 - 0.001; // 1 - alpha
-    double logGlideRatio = std::log (1.0 - 0.001);
     double glidePower = 1.0;
     int glidePowerLength = 0;
     std::array<float, 2> frequency { 100.0f, 100.0f };
@@ -92,5 +93,7 @@ private:
     kernels::BandSection section {};
     const kernels::KernelSet* kernelSet;
     std::vector<double> scratchFrames; // for process (): the block as frames
+    std::vector<double> glideTable;    // glideFactors (), up to glideTableLength
+    int glideTableLength = 0;
     int band;
 };

@@ -1,9 +1,9 @@
 #pragma once
 
-// The band filters and the 2x resampler (see KernelSet.h). Vector layout: one
-// stereo frame, [left, right], per f64x2; the recursions of both channels run
-// side by side in the two lanes. Part of the kernel bodies: included only by
-// KernelTable.inc.
+// The band filters and the 2x resampler (see KernelSet.h). Vector layout of the
+// bands: one stereo frame, [left, right], per f64x2, so the recursions of both
+// channels run side by side in the two lanes (the resampler's is given with it
+// below). Part of the kernel bodies: included only by KernelTable.inc.
 
 inline constexpr int maxCascade = 8;
 
@@ -73,71 +73,98 @@ double bandCascade (double* frames, int numFrames, BandSection* const* bands, in
 }
 
 //==============================================================================
-// The polyphase half-band IIR of juce::dsp::Oversampling (two chains of
-// first-order allpasses, out = alpha in + s, s := in - alpha out), on both
-// channels at once. State values of at most 1e-8 are set to 0 after each block,
-// as JUCE's snap to zero does.
-inline f64x2 allpassChain (f64x2 x, const double* alpha, f64x2* state, int first, int last) noexcept
+// The polyphase half-band IIR of juce::dsp::Oversampling: two chains of
+// first-order allpasses (out = alpha in + s, s := in - alpha out), the direct
+// chain for the even samples at twice the rate, the delayed one for the odd.
+// Vector layout: an f64x4 holds one stage of both chains for both channels,
+// [direct left, direct right, delayed left, delayed right], which is also how
+// an even and an odd frame lie in memory; the direct chain's extra stage (it
+// has at most one more) runs on the low half alone. State values of at most
+// 1e-8 are set to 0 after each block, as JUCE's snap to zero does.
+struct AllpassPair
 {
-    for (int n = first; n < last; ++n)
-    {
-        const f64x2 a = splat2 (alpha[n]);
-        const f64x2 out = mulAdd (a, x, state[n]);
-        state[n] = negMulAdd (a, out, x);
-        x = out;
-    }
-    return x;
-}
+    f64x4 alpha[maxAllpassStages], state[maxAllpassStages];
+    f64x2 extraAlpha[maxAllpassStages], extraState[maxAllpassStages];
+    int paired, direct;
 
-inline void snapTinyToZero (f64x2* state, int count) noexcept
-{
-    const f64x2 tiny = splat2 ((double) 1.0e-8f);
-    for (int n = 0; n < count; ++n)
-        state[n] = (f64x2) ((i64x2) state[n] & (i64x2) (abs (state[n]) > tiny));
-}
+    AllpassPair (const double* coefficients, int stages, const double (*values)[2]) noexcept
+        : direct (stages - stages / 2)
+    {
+        paired = stages / 2;
+        for (int n = 0; n < paired; ++n)
+        {
+            alpha[n] = f64x4 { coefficients[n], coefficients[n], coefficients[direct + n], coefficients[direct + n] };
+            state[n] = f64x4 { values[n][0], values[n][1], values[direct + n][0], values[direct + n][1] };
+        }
+        for (int n = paired; n < direct; ++n)
+        {
+            extraAlpha[n] = splat2 (coefficients[n]);
+            extraState[n] = load<f64x2> (values[n]);
+        }
+    }
+
+    // x: [direct input, delayed input]; returns [direct output, delayed output].
+    VECTOR_INLINE f64x4 run (f64x4 x) noexcept
+    {
+        for (int n = 0; n < paired; ++n)
+        {
+            const f64x4 out = mulAdd (alpha[n], x, state[n]);
+            state[n] = negMulAdd (alpha[n], out, x);
+            x = out;
+        }
+        if (paired == direct)
+            return x;
+        f64x2 low = __builtin_shufflevector (x, x, 0, 1);
+        for (int n = paired; n < direct; ++n)
+        {
+            const f64x2 out = mulAdd (extraAlpha[n], low, extraState[n]);
+            extraState[n] = negMulAdd (extraAlpha[n], out, low);
+            low = out;
+        }
+        return __builtin_shufflevector (low, __builtin_shufflevector (x, x, 2, 3), 0, 1, 2, 3);
+    }
+
+    static VECTOR_INLINE f64x2 snapTiny (f64x2 v) noexcept
+    {
+        return (f64x2) ((i64x2) v & (i64x2) (abs (v) > splat2 ((double) 1.0e-8f)));
+    }
+
+    void save (double (*values)[2]) const noexcept
+    {
+        for (int n = 0; n < paired; ++n)
+        {
+            store (values[n], snapTiny (__builtin_shufflevector (state[n], state[n], 0, 1)));
+            store (values[direct + n], snapTiny (__builtin_shufflevector (state[n], state[n], 2, 3)));
+        }
+        for (int n = paired; n < direct; ++n)
+            store (values[n], snapTiny (extraState[n]));
+    }
+};
 
 void upsample2x (const double* in, double* out, int numFrames, const HalfBandDesign& design,
                  HalfBandState& state) noexcept
 {
-    const int stages = design.upStages;
-    const int direct = stages - stages / 2;
-    f64x2 s[maxAllpassStages];
-    for (int n = 0; n < stages; ++n)
-        s[n] = load<f64x2> (state.up[n]);
-
+    AllpassPair chains (design.up, design.upStages, state.up);
     for (int i = 0; i < numFrames; ++i)
     {
         const f64x2 x = load<f64x2> (in + 2 * i);
-        store (out + 4 * i, allpassChain (x, design.up, s, 0, direct));
-        store (out + 4 * i + 2, allpassChain (x, design.up, s, direct, stages));
+        store (out + 4 * i, chains.run (__builtin_shufflevector (x, x, 0, 1, 0, 1)));
     }
-
-    snapTinyToZero (s, stages);
-    for (int n = 0; n < stages; ++n)
-        store (state.up[n], s[n]);
+    chains.save (state.up);
 }
 
 void downsample2x (const double* in, double* out, int numFrames, const HalfBandDesign& design,
                    HalfBandState& state) noexcept
 {
-    const int stages = design.downStages;
-    const int direct = stages - stages / 2;
-    f64x2 s[maxAllpassStages];
-    for (int n = 0; n < stages; ++n)
-        s[n] = load<f64x2> (state.down[n]);
+    AllpassPair chains (design.down, design.downStages, state.down);
     f64x2 delayed = load<f64x2> (state.downDelay);
-
     for (int i = 0; i < numFrames; ++i)
     {
-        const f64x2 directOut = allpassChain (load<f64x2> (in + 4 * i), design.down, s, 0, direct);
-        const f64x2 delayedOut = allpassChain (load<f64x2> (in + 4 * i + 2), design.down, s, direct, stages);
-        store (out + 2 * i, (delayed + directOut) * 0.5);
-        delayed = delayedOut;
+        const f64x4 y = chains.run (load<f64x4> (in + 4 * i));
+        store (out + 2 * i, (delayed + __builtin_shufflevector (y, y, 0, 1)) * 0.5);
+        delayed = __builtin_shufflevector (y, y, 2, 3);
     }
-
-    snapTinyToZero (s, stages);
-    for (int n = 0; n < stages; ++n)
-        store (state.down[n], s[n]);
+    chains.save (state.down);
     store (state.downDelay, delayed);
 }
 

@@ -62,18 +62,34 @@ inline f32x8 sine (f32x8 v) noexcept
     return s;
 }
 
+// sin (v) for |v| <= 2, without a range reduction: its Taylor series to v^15
+// (the remainder is below 2e-10 there).
+inline f32x8 sineNearZero (f32x8 v) noexcept
+{
+    const f32x8 v2 = v * v;
+    f32x8 p = splat8 (-1.0f / 1307674368000.0f);
+    p = mulAdd (p, v2, splat8 (1.0f / 6227020800.0f));
+    p = mulAdd (p, v2, splat8 (-1.0f / 39916800.0f));
+    p = mulAdd (p, v2, splat8 (1.0f / 362880.0f));
+    p = mulAdd (p, v2, splat8 (-1.0f / 5040.0f));
+    p = mulAdd (p, v2, splat8 (1.0f / 120.0f));
+    p = mulAdd (p, v2, splat8 (-1.0f / 6.0f));
+    return mulAdd (v * v2, p, v);
+}
+
 // The nested sine curve before its DC removal: p = sin v, q = sin (|p^8| + p - 0.1),
 // r = sin (|q^4| + q - 0.1), result |r^2| + r - 0.1 (the even powers are never
-// negative, so the magnitudes need no work). An input of exactly 0 gives atZero,
-// the value the scalar curve gives, which is where the DC removers rest: silence
-// in then leaves them exactly at rest.
+// negative, so the magnitudes need no work; the inner arguments stay within
+// [-1.1, 1.9]). An input of exactly 0 gives atZero, the value the scalar curve
+// gives, which is where the DC removers rest: silence in then leaves them
+// exactly at rest.
 inline f32x8 nestedSine (f32x8 v, float atZero) noexcept
 {
     const f32x8 p = sine (v);
     const f32x8 p2 = p * p, p4 = p2 * p2;
-    const f32x8 q = sine (mulAdd (p4, p4, p) - 0.1f);
+    const f32x8 q = sineNearZero (mulAdd (p4, p4, p) - 0.1f);
     const f32x8 q2 = q * q;
-    const f32x8 r = sine (mulAdd (q2, q2, q) - 0.1f);
+    const f32x8 r = sineNearZero (mulAdd (q2, q2, q) - 0.1f);
     return v == 0.0f ? splat8 (atZero) : mulAdd (r, r, r) - 0.1f;
 }
 
@@ -185,14 +201,30 @@ void differenceGroup (DifferenceGroupChunk& g) noexcept
         for (int i = 0; i < padded; i += 8)
         {
             const f32x8 x = load<f32x8> (w + i);
-            const f32x8 h = g.active[B] ? cubicSaturate (x, amountsAt (g.amounts[B][c], i), g.cubicTrim) : x;
-            const f32x8 k = g.active[A] ? cubicSaturate (x, amountsAt (g.amounts[A][c], i), g.cubicTrim) : x;
-            store (hot[c] + i, h);
-            store (cool[c] + i, k);
-            if (g.active[D])
-                store (g.sineScratch[1][c] + i, nestedSine (amountsAt (g.amounts[D][c], i) * h, g.sineAtZero));
-            if (g.active[C])
-                store (g.sineScratch[0][c] + i, nestedSine (amountsAt (g.amounts[C][c], i) * k, g.sineAtZero));
+            store (hot[c] + i, g.active[B] ? cubicSaturate (x, amountsAt (g.amounts[B][c], i), g.cubicTrim) : x);
+            store (cool[c] + i, g.active[A] ? cubicSaturate (x, amountsAt (g.amounts[A][c], i), g.cubicTrim) : x);
+        }
+
+        // The sine curves of D (on the hot path) and C (on the cool one), two
+        // vectors of each at a time: four independent chains of dependent sines.
+        for (int s = 0; s < 2; ++s)
+        {
+            const int saturator = s == 0 ? C : D;
+            if (! g.active[saturator])
+                continue;
+            const float* in = s == 0 ? cool[c] : hot[c];
+            float* out = g.sineScratch[s][c];
+            const auto& amounts = g.amounts[saturator][c];
+            int i = 0;
+            for (; i + 16 <= padded; i += 16)
+            {
+                const f32x8 e0 = nestedSine (amountsAt (amounts, i) * load<f32x8> (in + i), g.sineAtZero);
+                const f32x8 e1 = nestedSine (amountsAt (amounts, i + 8) * load<f32x8> (in + i + 8), g.sineAtZero);
+                store (out + i, e0);
+                store (out + i + 8, e1);
+            }
+            if (i < padded)
+                store (out + i, nestedSine (amountsAt (amounts, i) * load<f32x8> (in + i), g.sineAtZero));
         }
     }
 

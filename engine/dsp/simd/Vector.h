@@ -5,7 +5,8 @@
 // SSE2 instructions (two per 256-bit value), the AVX2 build to one AVX2 or FMA
 // instruction. Included only by KernelTable.inc, inside each kernel translation
 // unit's own anonymous namespace: nothing here may be shared with code built for
-// another instruction set. (<immintrin.h> is included before, outside it.)
+// another instruction set. (<immintrin.h> and <type_traits> are included before,
+// outside it: type traits only, nothing that becomes code.)
 
 // Small enough to inline everywhere; the baseline build would otherwise pass the
 // 256-bit values through memory.
@@ -56,62 +57,34 @@ VECTOR_INLINE f32x8 max (f32x8 a, f32x8 b) noexcept
 
 // a * b + c and c - a * b: one fused operation (one rounding) where FMA exists,
 // a multiply and an add otherwise.
-VECTOR_INLINE f32x8 mulAdd (f32x8 a, f32x8 b, f32x8 c) noexcept
+template <typename V>
+VECTOR_INLINE V mulAdd (V a, V b, V c) noexcept
 {
 #if defined(__FMA__)
-    return _mm256_fmadd_ps (a, b, c);
-#else
+    if constexpr (std::is_same_v<V, f32x8>)
+        return _mm256_fmadd_ps (a, b, c);
+    else if constexpr (std::is_same_v<V, f64x4>)
+        return _mm256_fmadd_pd (a, b, c);
+    else if constexpr (std::is_same_v<V, f64x2>)
+        return _mm_fmadd_pd (a, b, c);
+    else if constexpr (std::is_same_v<V, double>)
+        return __builtin_fma (a, b, c);
+#endif
     return a * b + c;
-#endif
-}
-VECTOR_INLINE f32x8 negMulAdd (f32x8 a, f32x8 b, f32x8 c) noexcept
-{
-#if defined(__FMA__)
-    return _mm256_fnmadd_ps (a, b, c);
-#else
-    return c - a * b;
-#endif
-}
-VECTOR_INLINE f64x4 mulAdd (f64x4 a, f64x4 b, f64x4 c) noexcept
-{
-#if defined(__FMA__)
-    return _mm256_fmadd_pd (a, b, c);
-#else
-    return a * b + c;
-#endif
-}
-VECTOR_INLINE f64x2 mulAdd (f64x2 a, f64x2 b, f64x2 c) noexcept
-{
-#if defined(__FMA__)
-    return _mm_fmadd_pd (a, b, c);
-#else
-    return a * b + c;
-#endif
-}
-VECTOR_INLINE f64x2 negMulAdd (f64x2 a, f64x2 b, f64x2 c) noexcept
-{
-#if defined(__FMA__)
-    return _mm_fnmadd_pd (a, b, c);
-#else
-    return c - a * b;
-#endif
-}
-VECTOR_INLINE double mulAdd (double a, double b, double c) noexcept
-{
-#if defined(__FMA__)
-    return __builtin_fma (a, b, c);
-#else
-    return a * b + c;
-#endif
 }
 
-VECTOR_INLINE f64x4 negMulAdd (f64x4 a, f64x4 b, f64x4 c) noexcept
+template <typename V>
+VECTOR_INLINE V negMulAdd (V a, V b, V c) noexcept
 {
 #if defined(__FMA__)
-    return _mm256_fnmadd_pd (a, b, c);
-#else
-    return c - a * b;
+    if constexpr (std::is_same_v<V, f32x8>)
+        return _mm256_fnmadd_ps (a, b, c);
+    else if constexpr (std::is_same_v<V, f64x4>)
+        return _mm256_fnmadd_pd (a, b, c);
+    else if constexpr (std::is_same_v<V, f64x2>)
+        return _mm_fnmadd_pd (a, b, c);
 #endif
+    return c - a * b;
 }
 
 VECTOR_INLINE f32x8 abs (f32x8 v) noexcept
