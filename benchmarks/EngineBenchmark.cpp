@@ -11,6 +11,7 @@
 
 #include "Fil4Reference.h"
 #include "engine/PluginProcessor.h"
+#include "engine/dsp/simd/KernelSet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -280,7 +281,19 @@ void printSummary (const FastestRunReporter& reporter)
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+
+    // --baseline-kernels: time the SSE2 kernels even where AVX2 is there.
+    for (int i = 1; i < argc; ++i)
+        if (std::string (argv[i]) == "--baseline-kernels")
+        {
+            kernels::restrictKernelPath (kernels::KernelPath::baseline);
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
     benchmark::Initialize (&argc, argv);
+    std::printf ("Kernels: %s\n", kernels::kernelsFor (kernels::bestKernelPath()).name);
 
     {
         juce::String error;

@@ -1,17 +1,18 @@
 #pragma once
 
 // Conversions, gains and sums over one channel of doubles (see KernelSet.h).
-// Vector layout: four consecutive samples per f64x4 (eight per f32x8 where floats
-// are involved). Part of the kernel bodies: included only by KernelTable.inc.
+// Vector layout: consecutive samples, doubleLanes per `doubles`, floatLanes per
+// `floats` (a `floats` and two `doubles` per step where both are involved). Part
+// of the kernel bodies: included only by KernelTable.inc.
 
 double toFloat (const double* in, float* out, int n, double gain) noexcept
 {
-    f64x4 squares = {};
-    const f64x4 g = splat4 (gain);
+    doubles squares = {};
+    const doubles g = splat (gain);
     int i = 0;
-    for (; i + 8 <= n; i += 8)
+    for (; i + floatLanes <= n; i += floatLanes)
     {
-        const f64x4 lo = load<f64x4> (in + i), hi = load<f64x4> (in + i + 4);
+        const doubles lo = load<doubles> (in + i), hi = load<doubles> (in + i + doubleLanes);
         squares = mulAdd (lo, lo, squares);
         squares = mulAdd (hi, hi, squares);
         store (out + i, toFloats (lo * g, hi * g));
@@ -27,17 +28,17 @@ double toFloat (const double* in, float* out, int n, double gain) noexcept
 
 double fromFloat (const float* in, double* out, int n, double gain) noexcept
 {
-    f64x4 squares = {};
-    const f64x4 g = splat4 (gain);
+    doubles squares = {};
+    const doubles g = splat (gain);
     int i = 0;
-    for (; i + 8 <= n; i += 8)
+    for (; i + floatLanes <= n; i += floatLanes)
     {
-        const f32x8 v = load<f32x8> (in + i);
-        const f64x4 lo = lowToDoubles (v) * g, hi = highToDoubles (v) * g;
+        const floats v = load<floats> (in + i);
+        const doubles lo = lowToDoubles (v) * g, hi = highToDoubles (v) * g;
         squares = mulAdd (lo, lo, squares);
         squares = mulAdd (hi, hi, squares);
         store (out + i, lo);
-        store (out + i + 4, hi);
+        store (out + i + doubleLanes, hi);
     }
     double sum = horizontalSum (squares);
     for (; i < n; ++i)
@@ -50,13 +51,13 @@ double fromFloat (const float* in, double* out, int n, double gain) noexcept
 
 void addFromFloat (const float* in, double* out, int n, double gain) noexcept
 {
-    const f64x4 g = splat4 (gain);
+    const doubles g = splat (gain);
     int i = 0;
-    for (; i + 8 <= n; i += 8)
+    for (; i + floatLanes <= n; i += floatLanes)
     {
-        const f32x8 v = load<f32x8> (in + i);
-        store (out + i, mulAdd (lowToDoubles (v), g, load<f64x4> (out + i)));
-        store (out + i + 4, mulAdd (highToDoubles (v), g, load<f64x4> (out + i + 4)));
+        const floats v = load<floats> (in + i);
+        store (out + i, mulAdd (lowToDoubles (v), g, load<doubles> (out + i)));
+        store (out + i + doubleLanes, mulAdd (highToDoubles (v), g, load<doubles> (out + i + doubleLanes)));
     }
     for (; i < n; ++i)
         out[i] = mulAdd ((double) in[i], gain, out[i]);
@@ -64,13 +65,13 @@ void addFromFloat (const float* in, double* out, int n, double gain) noexcept
 
 void multiplyByRamp (double* x, int n, double start, double step) noexcept
 {
-    f64x4 index = { 0.0, 1.0, 2.0, 3.0 };
-    const f64x4 s = splat4 (step), s0 = splat4 (start);
+    doubles index = laneIndices();
+    const doubles s = splat (step), s0 = splat (start);
     int i = 0;
-    for (; i + 4 <= n; i += 4)
+    for (; i + doubleLanes <= n; i += doubleLanes)
     {
-        store (x + i, load<f64x4> (x + i) * mulAdd (index, s, s0));
-        index += 4.0;
+        store (x + i, load<doubles> (x + i) * mulAdd (index, s, s0));
+        index += (double) doubleLanes;
     }
     for (; i < n; ++i)
         x[i] *= mulAdd ((double) i, step, start);
@@ -78,11 +79,11 @@ void multiplyByRamp (double* x, int n, double start, double step) noexcept
 
 double sumOfSquares (const double* x, int n) noexcept
 {
-    f64x4 a = {}, b = {};
+    doubles a = {}, b = {};
     int i = 0;
-    for (; i + 8 <= n; i += 8)
+    for (; i + 2 * doubleLanes <= n; i += 2 * doubleLanes)
     {
-        const f64x4 lo = load<f64x4> (x + i), hi = load<f64x4> (x + i + 4);
+        const doubles lo = load<doubles> (x + i), hi = load<doubles> (x + i + doubleLanes);
         a = mulAdd (lo, lo, a);
         b = mulAdd (hi, hi, b);
     }
@@ -94,17 +95,11 @@ double sumOfSquares (const double* x, int n) noexcept
 
 double largestMagnitude (const double* x, int n) noexcept
 {
-    f64x4 m = {};
+    doubles m = {};
     int i = 0;
-    for (; i + 4 <= n; i += 4)
-    {
-        const f64x4 v = load<f64x4> (x + i);
-        const f64x4 a = v < 0.0 ? -v : v;
-        m = a > m ? a : m;
-    }
-    double largest = m[0] > m[1] ? m[0] : m[1];
-    largest = m[2] > largest ? m[2] : largest;
-    largest = m[3] > largest ? m[3] : largest;
+    for (; i + doubleLanes <= n; i += doubleLanes)
+        m = max (abs (load<doubles> (x + i)), m);
+    double largest = horizontalMax (m);
     for (; i < n; ++i)
     {
         const double a = x[i] < 0.0 ? -x[i] : x[i];

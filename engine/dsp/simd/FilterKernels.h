@@ -76,25 +76,26 @@ double bandCascade (double* frames, int numFrames, BandSection* const* bands, in
 // The polyphase half-band IIR of juce::dsp::Oversampling: two chains of
 // first-order allpasses (out = alpha in + s, s := in - alpha out), the direct
 // chain for the even samples at twice the rate, the delayed one for the odd.
-// Vector layout: an f64x4 holds one stage of both chains for both channels,
-// [direct left, direct right, delayed left, delayed right], which is also how
-// an even and an odd frame lie in memory; the direct chain's extra stage (it
-// has at most one more) runs on the low half alone. State values of at most
-// 1e-8 are set to 0 after each block, as JUCE's snap to zero does.
+// Vector layout: a FramePair holds one stage of both chains for both channels,
+// [direct left, direct right, delayed left, delayed right] (one register in the
+// AVX2 build), which is also how an even and an odd frame lie in memory; the
+// direct chain's extra stage (it has at most one more) runs on the first frame
+// alone. State values of at most 1e-8 are set to 0 after each block, as JUCE's
+// snap to zero does.
 struct AllpassPair
 {
-    f64x4 alpha[maxAllpassStages], state[maxAllpassStages];
+    FramePair alpha[maxAllpassStages], state[maxAllpassStages];
     f64x2 extraAlpha[maxAllpassStages], extraState[maxAllpassStages];
     int paired, direct;
 
     AllpassPair (const double* coefficients, int stages, const double (*values)[2]) noexcept
-        : direct (stages - stages / 2)
+        : paired (stages / 2),
+          direct (stages - stages / 2)
     {
-        paired = stages / 2;
         for (int n = 0; n < paired; ++n)
         {
-            alpha[n] = f64x4 { coefficients[n], coefficients[n], coefficients[direct + n], coefficients[direct + n] };
-            state[n] = f64x4 { values[n][0], values[n][1], values[direct + n][0], values[direct + n][1] };
+            alpha[n] = framePair (splat2 (coefficients[n]), splat2 (coefficients[direct + n]));
+            state[n] = framePair (load<f64x2> (values[n]), load<f64x2> (values[direct + n]));
         }
         for (int n = paired; n < direct; ++n)
         {
@@ -104,37 +105,38 @@ struct AllpassPair
     }
 
     // x: [direct input, delayed input]; returns [direct output, delayed output].
-    VECTOR_INLINE f64x4 run (f64x4 x) noexcept
+    VECTOR_INLINE FramePair run (FramePair x) noexcept
     {
         for (int n = 0; n < paired; ++n)
         {
-            const f64x4 out = mulAdd (alpha[n], x, state[n]);
+            const FramePair out = mulAdd (alpha[n], x, state[n]);
             state[n] = negMulAdd (alpha[n], out, x);
             x = out;
         }
         if (paired == direct)
             return x;
-        f64x2 low = __builtin_shufflevector (x, x, 0, 1);
+        f64x2 first = firstFrame (x);
         for (int n = paired; n < direct; ++n)
         {
-            const f64x2 out = mulAdd (extraAlpha[n], low, extraState[n]);
-            extraState[n] = negMulAdd (extraAlpha[n], out, low);
-            low = out;
+            const f64x2 out = mulAdd (extraAlpha[n], first, extraState[n]);
+            extraState[n] = negMulAdd (extraAlpha[n], out, first);
+            first = out;
         }
-        return __builtin_shufflevector (low, __builtin_shufflevector (x, x, 2, 3), 0, 1, 2, 3);
+        return framePair (first, secondFrame (x));
     }
 
     static VECTOR_INLINE f64x2 snapTiny (f64x2 v) noexcept
     {
-        return (f64x2) ((i64x2) v & (i64x2) (abs (v) > splat2 ((double) 1.0e-8f)));
+        const f64x2 magnitude = (f64x2) ((i64x2) v & 0x7fffffffffffffffLL);
+        return (f64x2) ((i64x2) v & (i64x2) (magnitude > splat2 ((double) 1.0e-8f)));
     }
 
     void save (double (*values)[2]) const noexcept
     {
         for (int n = 0; n < paired; ++n)
         {
-            store (values[n], snapTiny (__builtin_shufflevector (state[n], state[n], 0, 1)));
-            store (values[direct + n], snapTiny (__builtin_shufflevector (state[n], state[n], 2, 3)));
+            store (values[n], snapTiny (firstFrame (state[n])));
+            store (values[direct + n], snapTiny (secondFrame (state[n])));
         }
         for (int n = paired; n < direct; ++n)
             store (values[n], snapTiny (extraState[n]));
@@ -148,7 +150,7 @@ void upsample2x (const double* in, double* out, int numFrames, const HalfBandDes
     for (int i = 0; i < numFrames; ++i)
     {
         const f64x2 x = load<f64x2> (in + 2 * i);
-        store (out + 4 * i, chains.run (__builtin_shufflevector (x, x, 0, 1, 0, 1)));
+        storeFramePair (out + 4 * i, chains.run (framePair (x, x)));
     }
     chains.save (state.up);
 }
@@ -160,9 +162,9 @@ void downsample2x (const double* in, double* out, int numFrames, const HalfBandD
     f64x2 delayed = load<f64x2> (state.downDelay);
     for (int i = 0; i < numFrames; ++i)
     {
-        const f64x4 y = chains.run (load<f64x4> (in + 4 * i));
-        store (out + 2 * i, (delayed + __builtin_shufflevector (y, y, 0, 1)) * 0.5);
-        delayed = __builtin_shufflevector (y, y, 2, 3);
+        const FramePair y = chains.run (loadFramePair (in + 4 * i));
+        store (out + 2 * i, (delayed + firstFrame (y)) * 0.5);
+        delayed = secondFrame (y);
     }
     chains.save (state.down);
     store (state.downDelay, delayed);

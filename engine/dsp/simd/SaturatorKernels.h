@@ -1,79 +1,88 @@
 #pragma once
 
 // The saturator curves and the kernels that run them (see KernelSet.h). Vector
-// layout: eight consecutive samples of one channel in one f32x8. Part of the
-// kernel bodies: included only by KernelTable.inc.
+// layout: floatLanes (4 or 8) consecutive samples of one channel in one `floats`.
+// Part of the kernel bodies: included only by KernelTable.inc.
 
-// The amounts d of eight samples from i on.
-inline f32x8 amountsAt (const SaturatorAmounts& a, int i) noexcept
+// The amounts d of the samples of one vector from i on.
+inline floats amountsAt (const SaturatorAmounts& a, int i) noexcept
 {
-    return i < a.rampLength ? load<f32x8> (a.ramp + i) : splat8 (a.amount);
+    if (i < a.rampLength)
+        return load<floats> (a.ramp + i);
+    return splat (a.amount);
 }
 
 // The triple cubic soft clip: v clamped to [-1, 1], then three times
 // b := (1 - b^2 / 3) * 1.5 b, written b * (1.5 - 0.5 b^2); times trim.
-inline f32x8 cubicCurve (f32x8 v, float trim) noexcept
+inline floats cubicCurve (floats v, float trim) noexcept
 {
-    f32x8 b = min (max (v, splat8 (-1.0f)), splat8 (1.0f));
+    floats b = min (max (v, splat (-1.0f)), splat (1.0f));
     for (int pass = 0; pass < 3; ++pass)
-        b = b * negMulAdd (b * 0.5f, b, splat8 (1.5f));
+        b = b * negMulAdd (b * 0.5f, b, splat (1.5f));
     return b * trim;
 }
 
-// One cubic saturator on eight samples: x := (1 - d) x + curve (d x).
-inline f32x8 cubicSaturate (f32x8 x, f32x8 d, float trim) noexcept
+// One cubic saturator on one vector of samples: x := (1 - d) x + curve (d x).
+inline floats cubicSaturate (floats x, floats d, float trim) noexcept
 {
     return mulAdd (1.0f - d, x, cubicCurve (d * x, trim));
 }
 
+// The rare lanes that the vectorised sine does not cover (kept out of line, so
+// the common path never takes the vector apart).
+__attribute__ ((noinline, cold)) void sineOfLanesOutside (floats& s, const floats& v, const ints& outside) noexcept
+{
+    for (int lane = 0; lane < floatLanes; ++lane)
+        if (outside[lane] != 0)
+            s[lane] = __builtin_sinf (v[lane]);
+}
+
 //==============================================================================
-// sin (v) for eight floats, within a few units in the last place of std::sin for
+// sin (v) for a vector of floats, within a few units in the last place of std::sin for
 // |v| up to 8192: v = k pi + r with k the nearest integer and |r| <= pi / 2 (pi
 // in three parts, each product with k exact), sin v = (-1)^k sin r, and sin r by
 // its Taylor series to r^13 (the remainder is below 1e-9). Lanes beyond 8192 (or
 // not finite) take std::sin.
-inline f32x8 sine (f32x8 v) noexcept
+inline floats sine (floats v) noexcept
 {
     constexpr float largest = 8192.0f;
     constexpr float roundingShift = 12582912.0f; // 1.5 * 2^23: adding it rounds to an integer
-    const f32x8 shifted = v * 0.318309886183790671538f + roundingShift;
-    const f32x8 k = shifted - roundingShift;
-    f32x8 r = negMulAdd (k, splat8 (3.140625f), v);
-    r = negMulAdd (k, splat8 (9.67502593994140625e-4f), r);
-    r = negMulAdd (k, splat8 (1.509957990978376432e-7f), r);
+    const floats shifted = v * 0.318309886183790671538f + roundingShift;
+    const floats k = shifted - roundingShift;
+    floats r = negMulAdd (k, splat (3.140625f), v);
+    r = negMulAdd (k, splat (9.67502593994140625e-4f), r);
+    r = negMulAdd (k, splat (1.509957990978376432e-7f), r);
 
-    const f32x8 r2 = r * r;
-    f32x8 p = splat8 (1.0f / 6227020800.0f);
-    p = mulAdd (p, r2, splat8 (-1.0f / 39916800.0f));
-    p = mulAdd (p, r2, splat8 (1.0f / 362880.0f));
-    p = mulAdd (p, r2, splat8 (-1.0f / 5040.0f));
-    p = mulAdd (p, r2, splat8 (1.0f / 120.0f));
-    p = mulAdd (p, r2, splat8 (-1.0f / 6.0f));
-    f32x8 s = mulAdd (r * r2, p, r);
+    const floats r2 = r * r;
+    floats p = splat (1.0f / 6227020800.0f);
+    p = mulAdd (p, r2, splat (-1.0f / 39916800.0f));
+    p = mulAdd (p, r2, splat (1.0f / 362880.0f));
+    p = mulAdd (p, r2, splat (-1.0f / 5040.0f));
+    p = mulAdd (p, r2, splat (1.0f / 120.0f));
+    p = mulAdd (p, r2, splat (-1.0f / 6.0f));
+    floats s = mulAdd (r * r2, p, r);
 
     // The lowest bit of the shifted value is the parity of k.
-    s = (f32x8) ((i32x8) s ^ ((i32x8) shifted << 31));
+    s = (floats) ((ints) s ^ ((ints) shifted << 31));
 
-    const i32x8 outside = ! (abs (v) <= largest);
+    const ints outside = ! (abs (v) <= largest);
     if (__builtin_expect (anyLane (outside), 0))
-        for (int lane = 0; lane < 8; ++lane)
-            if (outside[lane] != 0)
-                s[lane] = __builtin_sinf (v[lane]);
+        sineOfLanesOutside (s, v, outside);
     return s;
 }
 
 // sin (v) for |v| <= 2, without a range reduction: its Taylor series to v^15
 // (the remainder is below 2e-10 there).
-inline f32x8 sineNearZero (f32x8 v) noexcept
+inline floats sineNearZero (floats v) noexcept
 {
-    const f32x8 v2 = v * v;
-    f32x8 p = splat8 (-1.0f / 1307674368000.0f);
-    p = mulAdd (p, v2, splat8 (1.0f / 6227020800.0f));
-    p = mulAdd (p, v2, splat8 (-1.0f / 39916800.0f));
-    p = mulAdd (p, v2, splat8 (1.0f / 362880.0f));
-    p = mulAdd (p, v2, splat8 (-1.0f / 5040.0f));
-    p = mulAdd (p, v2, splat8 (1.0f / 120.0f));
-    p = mulAdd (p, v2, splat8 (-1.0f / 6.0f));
+    const floats v2 = v * v;
+    floats p = splat (-1.0f / 1307674368000.0f);
+    p = mulAdd (p, v2, splat (1.0f / 6227020800.0f));
+    p = mulAdd (p, v2, splat (-1.0f / 39916800.0f));
+    p = mulAdd (p, v2, splat (1.0f / 362880.0f));
+    p = mulAdd (p, v2, splat (-1.0f / 5040.0f));
+    p = mulAdd (p, v2, splat (1.0f / 120.0f));
+    p = mulAdd (p, v2, splat (-1.0f / 6.0f));
     return mulAdd (v * v2, p, v);
 }
 
@@ -83,45 +92,45 @@ inline f32x8 sineNearZero (f32x8 v) noexcept
 // [-1.1, 1.9]). An input of exactly 0 gives atZero, the value the scalar curve
 // gives, which is where the DC removers rest: silence in then leaves them
 // exactly at rest.
-inline f32x8 nestedSine (f32x8 v, float atZero) noexcept
+inline floats nestedSine (floats v, float atZero) noexcept
 {
-    const f32x8 p = sine (v);
-    const f32x8 p2 = p * p, p4 = p2 * p2;
-    const f32x8 q = sineNearZero (mulAdd (p4, p4, p) - 0.1f);
-    const f32x8 q2 = q * q;
-    const f32x8 r = sineNearZero (mulAdd (q2, q2, q) - 0.1f);
-    return v == 0.0f ? splat8 (atZero) : mulAdd (r, r, r) - 0.1f;
+    const floats p = sine (v);
+    const floats p2 = p * p, p4 = p2 * p2;
+    const floats q = sineNearZero (mulAdd (p4, p4, p) - 0.1f);
+    const floats q2 = q * q;
+    const floats r = sineNearZero (mulAdd (q2, q2, q) - 0.1f);
+    return select (v == 0.0f, splat (atZero), mulAdd (r, r, r) - 0.1f);
 }
 
-// Over arrays, eight at a time (the last few in a padded copy).
+// Over arrays, a vector at a time (the last few in a padded copy).
 template <typename Curve>
 void overArray (const float* in, float* out, int n, Curve&& curve) noexcept
 {
     int i = 0;
-    for (; i + 8 <= n; i += 8)
-        store (out + i, curve (load<f32x8> (in + i)));
+    for (; i + floatLanes <= n; i += floatLanes)
+        store (out + i, curve (load<floats> (in + i)));
     if (i < n)
     {
-        float tail[8] = {};
+        float tail[floatLanes] = {};
         __builtin_memcpy (tail, in + i, sizeof (float) * (__SIZE_TYPE__) (n - i));
-        store (tail, curve (load<f32x8> (tail)));
+        store (tail, curve (load<floats> (tail)));
         __builtin_memcpy (out + i, tail, sizeof (float) * (__SIZE_TYPE__) (n - i));
     }
 }
 
 void sineOverArray (const float* in, float* out, int n) noexcept
 {
-    overArray (in, out, n, [] (f32x8 v) { return sine (v); });
+    overArray (in, out, n, [] (floats v) { return sine (v); });
 }
 
 void nestedSineOverArray (const float* in, float* out, int n, float atZero) noexcept
 {
-    overArray (in, out, n, [atZero] (f32x8 v) { return nestedSine (v, atZero); });
+    overArray (in, out, n, [atZero] (floats v) { return nestedSine (v, atZero); });
 }
 
 //==============================================================================
-// Applies every step to eight samples starting at sample i of the chunk.
-inline f32x8 applySeries (f32x8 x, int i, const CubicStep* steps, int numSteps, float trim) noexcept
+// Applies every step to the vector of samples starting at sample i of the chunk.
+inline floats applySeries (floats x, int i, const CubicStep* steps, int numSteps, float trim) noexcept
 {
     for (int s = 0; s < numSteps; ++s)
     {
@@ -139,9 +148,9 @@ inline f32x8 applySeries (f32x8 x, int i, const CubicStep* steps, int numSteps, 
 // full.
 inline void applySeries4 (float* x, int i, const CubicStep* steps, int numSteps, float trim) noexcept
 {
-    f32x8 v[4];
+    floats v[4];
     for (int j = 0; j < 4; ++j)
-        v[j] = load<f32x8> (x + i + 8 * j);
+        v[j] = load<floats> (x + i + floatLanes * j);
     for (int s = 0; s < numSteps; ++s)
     {
         const auto& step = steps[s];
@@ -150,26 +159,26 @@ inline void applySeries4 (float* x, int i, const CubicStep* steps, int numSteps,
                 w *= step.gain;
         if (step.saturate)
             for (int j = 0; j < 4; ++j)
-                v[j] = cubicSaturate (v[j], amountsAt (step.amounts, i + 8 * j), trim);
+                v[j] = cubicSaturate (v[j], amountsAt (step.amounts, i + floatLanes * j), trim);
     }
     for (int j = 0; j < 4; ++j)
-        store (x + i + 8 * j, v[j]);
+        store (x + i + floatLanes * j, v[j]);
 }
 
 void cubicSeries (float* x, int n, const CubicStep* steps, int numSteps, float trim) noexcept
 {
     int i = 0;
-    for (; i + 32 <= n; i += 32)
+    for (; i + 4 * floatLanes <= n; i += 4 * floatLanes)
         applySeries4 (x, i, steps, numSteps, trim);
-    for (; i + 8 <= n; i += 8)
-        store (x + i, applySeries (load<f32x8> (x + i), i, steps, numSteps, trim));
+    for (; i + floatLanes <= n; i += floatLanes)
+        store (x + i, applySeries (load<floats> (x + i), i, steps, numSteps, trim));
 
     // The last few samples through the same vector arithmetic, in a padded copy.
     if (i < n)
     {
-        float tail[8] = {};
+        float tail[floatLanes] = {};
         __builtin_memcpy (tail, x + i, sizeof (float) * (__SIZE_TYPE__) (n - i));
-        store (tail, applySeries (load<f32x8> (tail), i, steps, numSteps, trim));
+        store (tail, applySeries (load<floats> (tail), i, steps, numSteps, trim));
         __builtin_memcpy (x + i, tail, sizeof (float) * (__SIZE_TYPE__) (n - i));
     }
 }
@@ -198,9 +207,9 @@ void differenceGroup (DifferenceGroupChunk& g) noexcept
     {
         float* w = g.channels[c];
         __builtin_memset (w + n, 0, sizeof (float) * (__SIZE_TYPE__) (padded - n));
-        for (int i = 0; i < padded; i += 8)
+        for (int i = 0; i < padded; i += floatLanes)
         {
-            const f32x8 x = load<f32x8> (w + i);
+            const floats x = load<floats> (w + i);
             store (hot[c] + i, g.active[B] ? cubicSaturate (x, amountsAt (g.amounts[B][c], i), g.cubicTrim) : x);
             store (cool[c] + i, g.active[A] ? cubicSaturate (x, amountsAt (g.amounts[A][c], i), g.cubicTrim) : x);
         }
@@ -216,15 +225,16 @@ void differenceGroup (DifferenceGroupChunk& g) noexcept
             float* out = g.sineScratch[s][c];
             const auto& amounts = g.amounts[saturator][c];
             int i = 0;
-            for (; i + 16 <= padded; i += 16)
+            for (; i + 2 * floatLanes <= padded; i += 2 * floatLanes)
             {
-                const f32x8 e0 = nestedSine (amountsAt (amounts, i) * load<f32x8> (in + i), g.sineAtZero);
-                const f32x8 e1 = nestedSine (amountsAt (amounts, i + 8) * load<f32x8> (in + i + 8), g.sineAtZero);
+                const int j = i + floatLanes;
+                const floats e0 = nestedSine (amountsAt (amounts, i) * load<floats> (in + i), g.sineAtZero);
+                const floats e1 = nestedSine (amountsAt (amounts, j) * load<floats> (in + j), g.sineAtZero);
                 store (out + i, e0);
-                store (out + i + 8, e1);
+                store (out + j, e1);
             }
             if (i < padded)
-                store (out + i, nestedSine (amountsAt (amounts, i) * load<f32x8> (in + i), g.sineAtZero));
+                store (out + i, nestedSine (amountsAt (amounts, i) * load<floats> (in + i), g.sineAtZero));
         }
     }
 
@@ -258,18 +268,18 @@ void differenceGroup (DifferenceGroupChunk& g) noexcept
     for (int c = 0; c < g.numChannels; ++c)
     {
         float* w = g.channels[c];
-        for (int i = 0; i < padded; i += 8)
+        for (int i = 0; i < padded; i += floatLanes)
         {
-            f32x8 h = load<f32x8> (hot[c] + i);
-            f32x8 k = load<f32x8> (cool[c] + i);
+            floats h = load<floats> (hot[c] + i);
+            floats k = load<floats> (cool[c] + i);
             if (g.active[D])
                 h = mulAdd (1.0f - amountsAt (g.amounts[D][c], i), h,
-                            load<f32x8> (g.sineScratch[1][c] + i) * g.sineTrim);
+                            load<floats> (g.sineScratch[1][c] + i) * g.sineTrim);
             if (g.active[C])
                 k = mulAdd (1.0f - amountsAt (g.amounts[C][c], i), k,
-                            load<f32x8> (g.sineScratch[0][c] + i) * g.sineTrim);
-            const f32x8 out = load<f32x8> (w + i) + h - k;
-            if (i + 8 <= n)
+                            load<floats> (g.sineScratch[0][c] + i) * g.sineTrim);
+            const floats out = load<floats> (w + i) + h - k;
+            if (i + floatLanes <= n)
                 store (w + i, out);
             else
                 for (int lane = 0; lane < n - i; ++lane)
