@@ -53,7 +53,7 @@ bool write (PresetFolderHelper& folder, int width, int height)
     for (const auto& file : files)
     {
         juce::MemoryBlock data;
-        if (! file.loadFileAsData (data) || data.getSize() == 0)
+        if (! readPresetFile (file, data) || data.getSize() == 0)
             continue;
 
         auto xml = stateblock::readXml (data.getData(), (int) data.getSize());

@@ -108,7 +108,7 @@ void PluginProcessor::writeDefaultPresetSetting (const juce::var& value, const j
         return;
 
     juce::MemoryBlock data;
-    if (! defaults.getLast().loadFileAsData (data))
+    if (! readPresetFile (defaults.getLast(), data))
         return;
 
     auto xml = stateblock::readXml (data.getData(), (int) data.getSize());

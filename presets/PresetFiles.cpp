@@ -36,7 +36,7 @@ void appendSetting (juce::AudioProcessorValueTreeState& state, juce::UndoManager
 bool holdsUsableState (const juce::File& file)
 {
     juce::MemoryBlock data;
-    if (! file.loadFileAsData (data) || data.getSize() == 0)
+    if (! readPresetFile (file, data) || data.getSize() == 0)
         return false;
     const auto xml = stateblock::readXml (data.getData(), (int) data.getSize());
     return xml != nullptr && xml->getTagName().equalsIgnoreCase (productCode);
@@ -62,6 +62,14 @@ bool writeWhole (const juce::File& target, const juce::MemoryBlock& block)
         temp.getFile().getSize() == (juce::int64) block.getSize() && temp.overwriteTargetFileWithTemporary();
 }
 } // namespace
+
+bool readPresetFile (const juce::File& file, juce::MemoryBlock& block)
+{
+    block.reset();
+    if (! file.existsAsFile() || file.getSize() > maxPresetFileSize)
+        return false;
+    return file.loadFileAsData (block) && (juce::int64) block.getSize() <= maxPresetFileSize;
+}
 
 juce::String getPresetsFolder()
 {
@@ -151,7 +159,7 @@ void loadDefaultPreset (const PresetFolderHelper& folder, juce::AudioProcessor& 
             continue;
 
         juce::MemoryBlock data;
-        if (file.loadFileAsData (data) && data.getSize() > 0)
+        if (readPresetFile (file, data) && data.getSize() > 0)
             processor.setStateInformation (data.getData(), (int) data.getSize());
     }
 }

@@ -29,6 +29,14 @@ juce::File getFavouritesFolder();
 // for (or overwritten as) the Default preset.
 bool isDefaultPresetFileName (const juce::String& fileName);
 
+// A preset file holds one state block of a few kilobytes; anything larger than
+// this is not one of ours and is never read (a huge file would only exhaust memory).
+constexpr juce::int64 maxPresetFileSize = 16 * 1024 * 1024;
+
+// Reads a whole preset file into block (replacing its content). False when the
+// file is missing, unreadable or larger than maxPresetFileSize.
+bool readPresetFile (const juce::File& file, juce::MemoryBlock& block);
+
 // The preset files directly in the root, after the dot files there were deleted.
 juce::Array<juce::File> listPresetFiles (const PresetFolderHelper& folder);
 

@@ -116,7 +116,6 @@ MPresetManager::MPresetManager (PluginProcessor* p)
 
     // Tree.
     tree.setRootItemVisible (true);
-    tree.setDefaultOpenness (true);
     tree.setLookAndFeel (&treeLook);
     rebuildTree ({});
 
@@ -416,20 +415,8 @@ void MPresetManager::selectFolderInTree (const juce::String& path)
 
 MTreeViewItem* MPresetManager::findItemForFolder (MTreeViewItem* item, const juce::String& path)
 {
-    if (item == nullptr)
-        return nullptr;
-
-    if (item != superRootItem.get() && item->folder.getFullPathName() == path)
-        return item;
-
-    if (! item->isOpen())
-        item->setOpen (true);
-
-    for (int i = 0; i < item->getNumSubItems(); ++i)
-        if (auto* found = findItemForFolder (item->getSubItem (i), path))
-            return found;
-
-    return nullptr;
+    // The search follows the path: only the folders that contain it are opened.
+    return MTreeViewItem::findItemWithPath (item, path);
 }
 
 void MPresetManager::onFolderSelected (juce::File& folder)
@@ -470,6 +457,13 @@ void MPresetManager::detachTree()
 
 void MPresetManager::rebuildTree (juce::String folderPathToSelect)
 {
+    // The tree comes back as the user left it: the folders that were open are
+    // open again (each listed once), folders new to the tree start closed, and
+    // the current preset's folder is open. The first build opens the root.
+    std::unique_ptr<juce::XmlElement> openness;
+    if (presetsRootItem != nullptr)
+        openness = presetsRootItem->getOpennessState();
+
     detachTree();
     folderSelectedCallback = [this] (juce::File& folder) { onFolderSelected (folder); };
 
@@ -489,14 +483,23 @@ void MPresetManager::rebuildTree (juce::String folderPathToSelect)
     if (previous != nullptr)
         retiredRoots.push_back (std::move (previous));
 
+    tree.beginScanPass();
     tree.setRootItem (superRootItem.get());
     tree.setRootItemVisible (false);
     superRootItem->itemOpennessChanged (true);
     superRootItem->setSelected (true, true);
-    presetsRootItem->itemOpennessChanged (true);
+    presetsRootItem->setOpen (true);
+    if (openness != nullptr)
+        presetsRootItem->restoreOpennessState (*openness);
+
+    const auto current = presetFileNamedInState();
+    if (current != juce::File())
+        if (auto* item = findItemForFolder (presetsRootItem, current.getParentDirectory().getFullPathName()))
+            item->setOpen (true);
 
     if (folderPathToSelect.isNotEmpty())
         selectFolderInTree (folderPathToSelect);
+    tree.endScanPass();
 }
 
 void MPresetManager::syncToCurrentPreset()

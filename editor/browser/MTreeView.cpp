@@ -249,6 +249,29 @@ void MTreeView::scrollToKeepItemVisible (const MTreeViewItem* item)
         viewport->setViewPosition (viewport->getViewPositionX(), (y + shown->itemHeight) - viewHeight);
 }
 
+void MTreeView::beginScanPass()
+{
+    inScanPass = true;
+    scannedThisPass.clearQuick();
+}
+
+void MTreeView::endScanPass()
+{
+    inScanPass = false;
+    scannedThisPass.clear();
+}
+
+bool MTreeView::claimScan (const juce::File& resolvedFolder)
+{
+    if (! inScanPass)
+        return true;
+    const auto path = resolvedFolder.getFullPathName();
+    if (scannedThisPass.contains (path, ! juce::File::areFileNamesCaseSensitive()))
+        return false;
+    scannedThisPass.add (path);
+    return true;
+}
+
 void MTreeView::updateVisibleItems()
 {
     if (viewport != nullptr)

@@ -76,6 +76,13 @@ public:
     // The row component that currently shows item, or null.
     juce::Component* getItemComponent (const MTreeViewItem* item) const;
 
+    // A rebuild lists each folder once: between these two calls, an item whose
+    // folder (links resolved) was already listed stays closed and empty.
+    void beginScanPass();
+    void endScanPass();
+    // True when folder may be listed now, and notes it for the running pass.
+    bool claimScan (const juce::File& resolvedFolder);
+
     // Asks for an asynchronous recalculation of positions and rows.
     void updateVisibleItems();
     // The same, at once (tests and layout code that needs the rows now).
@@ -132,6 +139,8 @@ private:
     std::unique_ptr<InsertPointHighlight> dragInsertPointHighlight;
     std::unique_ptr<TargetGroupHighlight> dragTargetGroupHighlight;
     int indentSize = -1;
+    bool inScanPass = false;
+    juce::StringArray scannedThisPass;
     bool defaultOpenness = false, rootItemVisible = true, multiSelectEnabled = false, openCloseButtonsVisible = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MTreeView)

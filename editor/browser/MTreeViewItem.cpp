@@ -88,16 +88,61 @@ bool MTreeViewItem::isVisibleSubFolder (const juce::File& parent, const juce::Fi
     return attributes.exists && ! attributes.isHidden;
 }
 
-bool MTreeViewItem::mightContainSubItems()
+juce::File MTreeViewItem::getResolvedFolder()
 {
-    if (folder == juce::File() || ! folder.isDirectory())
+    if (resolvedFolder == juce::File() && folder != juce::File())
+        resolvedFolder = platform::resolveLinks (folder);
+    return resolvedFolder;
+}
+
+bool MTreeViewItem::leadsBackIntoTree (const juce::File& target)
+{
+    for (auto* item = this; item != nullptr; item = item->parentItem)
+    {
+        if (item->folder == juce::File())
+            continue;
+        const auto ancestor = item->getResolvedFolder();
+        if (ancestor == juce::File())
+            continue;
+        if (target == ancestor || target.isAChildOf (ancestor) || ancestor.isAChildOf (target))
+            return true;
+    }
+    return false;
+}
+
+bool MTreeViewItem::acceptsChild (const juce::File& child, juce::File& resolved)
+{
+    if (! isVisibleSubFolder (folder, child))
         return false;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories))
-        if (isVisibleSubFolder (folder, entry.getFile()))
-            return true;
+    if (! platform::getFileAttributes (child).isLink)
+    {
+        const auto parent = getResolvedFolder();
+        resolved = parent != juce::File() ? parent.getChildFile (lastPathComponent (child)) : juce::File();
+        return true;
+    }
 
-    return false;
+    resolved = platform::resolveLinks (child);
+    return resolved != juce::File() && resolved.isDirectory() && ! leadsBackIntoTree (resolved);
+}
+
+bool MTreeViewItem::mightContainSubItems()
+{
+    if (subFolderState < 0)
+    {
+        subFolderState = 0;
+        if (folder != juce::File() && folder.isDirectory())
+            for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories))
+            {
+                juce::File resolved;
+                if (acceptsChild (entry.getFile(), resolved))
+                {
+                    subFolderState = 1;
+                    break;
+                }
+            }
+    }
+    return subFolderState > 0;
 }
 
 juce::String MTreeViewItem::getUniqueName() const
@@ -117,10 +162,26 @@ void MTreeViewItem::rescan()
         if (subItems.getUnchecked (i)->getUniqueName() != "virtual:FAVORITES")
             removeSubItem (i, true);
 
+    // A folder already listed in this rebuild (reached again through a link) stays closed.
+    if (folder != juce::File() && ownerView != nullptr && ! ownerView->claimScan (getResolvedFolder()))
+    {
+        openness = (int) Openness::opennessClosed;
+        treeHasChanged();
+        return;
+    }
+
     if (folder != juce::File() && folder.isDirectory())
         for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories))
-            if (isVisibleSubFolder (folder, entry.getFile()))
-                addSubItem (new MTreeViewItem (entry.getFile(), onFolderSelected));
+        {
+            juce::File resolved;
+            if (! acceptsChild (entry.getFile(), resolved))
+                continue;
+            auto* child = new MTreeViewItem (entry.getFile(), onFolderSelected);
+            child->resolvedFolder = resolved;
+            addSubItem (child);
+        }
+    if (folder != juce::File())
+        subFolderState = subItems.isEmpty() ? 0 : 1;
 
     if (ownerView != nullptr)
         if (auto* panel = ownerView->getParentComponent())

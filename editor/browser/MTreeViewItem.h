@@ -110,12 +110,22 @@ public:
     void refreshAndSelect (const juce::String& path);
     // The same for the presets root item, from a posted call.
     void postRefreshAndSelect (const juce::String& path);
+    // The item of path at or below item, or null. The search follows the path:
+    // it opens (and so lists) only the folders that contain it, one per level.
     static MTreeViewItem* findItemWithPath (MTreeViewItem* item, const juce::String& path);
 
+    // The folder with every link on its way resolved (empty when it cannot be).
+    juce::File getResolvedFolder();
+
 protected:
-    // Rebuilds the children from the folder's visible sub-folders.
+    // Rebuilds the children from the folder's visible sub-folders. A folder
+    // link is never followed when it resolves to this item's folder or an
+    // ancestor's, inside one, or around one: the tree would contain itself.
     void rescan();
     static bool isVisibleSubFolder (const juce::File& parent, const juce::File& child);
+    // True when child becomes a row of this item; resolved gets its resolved folder.
+    bool acceptsChild (const juce::File& child, juce::File& resolved);
+    bool leadsBackIntoTree (const juce::File& resolvedTarget);
 
 private:
     friend class MTreeView;
@@ -128,6 +138,8 @@ private:
     int totalHeight = 0;
     int totalWidth = 0;
     int uid;
+    juce::File resolvedFolder;
+    int subFolderState = -1; // -1 not known yet, 0 none, 1 some: rows ask at every paint
     bool selected = false;
     bool redrawNeeded = true;
     bool drawLinesInside = false;
@@ -159,6 +171,8 @@ class FavoritesTreeItem : public MTreeViewItem
 public:
     explicit FavoritesTreeItem (std::function<void (juce::File&)> onFolderSelected);
     bool mightContainSubItems() override { return false; }
+    // It never lists a folder's sub-folders (a folder FAV on disk has its own row).
+    void itemOpennessChanged (bool) override {}
     juce::String getUniqueName() const override { return "virtual:FAVORITES"; }
     void paintItem (juce::Graphics&, int width, int height) override;
 

@@ -164,8 +164,7 @@ void MPresetManager::setCurrentPreset (juce::File file)
 
 bool MPresetManager::readPresetBlock (const juce::File& file, juce::MemoryBlock& block) const
 {
-    block.reset();
-    if (! file.existsAsFile() || ! file.loadFileAsData (block) || block.getSize() == 0)
+    if (! readPresetFile (file, block) || block.getSize() == 0)
         return false;
 
     const auto xml = stateblock::readXml (block.getData(), (int) block.getSize());

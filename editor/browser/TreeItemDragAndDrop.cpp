@@ -109,7 +109,8 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
         // A folder copied into itself would copy its own result until the path grows too long.
         if (isSameOrInside (targetFolder, dragged))
         {
-            showPresetAlert (title, failed);
+            showPresetAlert (title,
+                             copy ? "A folder cannot be copied into itself." : "A folder cannot be moved into itself.");
             return;
         }
 
@@ -217,7 +218,15 @@ void MTreeViewItem::filesDropped (const juce::StringArray& files, int)
             anyFailed = true;
     }
 
+    auto callback = onFolderSelected;
     refreshAndSelect (targetFolder.getFullPathName());
+
+    // The list shows the folder again even when it was already the selected one.
+    if (callback)
+    {
+        auto f = targetFolder;
+        callback (f);
+    }
 
     if (anyFailed)
         showPresetAlert ("Import Preset", "Some files could not be copied.");
@@ -247,9 +256,15 @@ void MTreeViewItem::refreshAndSelect (const juce::String& path)
     juce::Component::SafePointer<MTreeView> tree (ownerView);
     const auto remembered = getOpennessState();
 
-    setOpen (true);
-    clearSubItems();
-    rescan();
+    if (isOpen())
+    {
+        clearSubItems();
+        rescan();
+    }
+    else
+    {
+        setOpen (true); // lists the folder
+    }
     if (remembered != nullptr)
         restoreOpennessState (*remembered);
     tree->updateVisibleItems();
@@ -314,18 +329,31 @@ void MTreeViewItem::postRefreshAndSelect (const juce::String& path)
 
 MTreeViewItem* MTreeViewItem::findItemWithPath (MTreeViewItem* item, const juce::String& path)
 {
-    if (item == nullptr)
-        return nullptr;
+    const auto target = presetpaths::fileFromAbsolutePath (path);
 
-    if (item->folder.getFullPathName() == path)
-        return item;
+    // One step per level of the path; the depth of a real path bounds it.
+    for (int depth = 0; item != nullptr && depth < 1024; ++depth)
+    {
+        const bool isFavouritesRow = item->getUniqueName() == "virtual:FAVORITES";
+        if (! isFavouritesRow && item->folder != juce::File() && item->folder.getFullPathName() == path)
+            return item;
+        if (target == juce::File() || isFavouritesRow ||
+            (item->folder != juce::File() && ! target.isAChildOf (item->folder)))
+            return nullptr;
 
-    if (! item->isOpen())
-        item->setOpen (true);
+        if (! item->isOpen())
+            item->setOpen (true);
 
-    for (int i = 0; i < item->getNumSubItems(); ++i)
-        if (auto* found = findItemWithPath (item->getSubItem (i), path))
-            return found;
-
+        MTreeViewItem* next = nullptr;
+        for (int i = 0; i < item->getNumSubItems() && next == nullptr; ++i)
+        {
+            auto* child = item->getSubItem (i);
+            if (child->getUniqueName() == "virtual:FAVORITES" || child->folder == juce::File())
+                continue;
+            if (child->folder.getFullPathName() == path || target.isAChildOf (child->folder))
+                next = child;
+        }
+        item = next;
+    }
     return nullptr;
 }

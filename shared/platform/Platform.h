@@ -23,9 +23,16 @@ struct FileAttributes
     bool exists = false;
     bool isFolder = false;
     bool isHidden = false;
+    // A symbolic link, or on Windows any reparse point (junctions included).
+    bool isLink = false;
 };
 
 FileAttributes getFileAttributes (const juce::File& file);
+
+// What file finally names once every link on its way (symbolic links, and
+// junctions on Windows) is followed: an absolute path, or an empty File when it
+// does not exist or cannot be resolved.
+juce::File resolveLinks (const juce::File& file);
 
 // Copies a file; never replaces an existing target. True on success.
 bool copyFile (const juce::File& source, const juce::File& target);

@@ -642,6 +642,32 @@ TEST_F (PresetFiles, MovingTheCurrentPresetKeepsItsModifiedMarkInEveryEditor)
     otherProcessor.reset();
 }
 
+// Files dropped from the desktop onto the folder that the list already shows:
+// the list shows them at once.
+TEST_F (PresetFiles, AnImportOntoTheSelectedFolderRefreshesTheList)
+{
+    makePreset ("Target/Old.T596Preset");
+    const auto outside = home.folder().getChildFile ("Downloads/New.T596Preset");
+    outside.getParentDirectory().createDirectory();
+    ASSERT_TRUE (makePreset ("Old.T596Preset").copyFileTo (outside));
+    makeManager();
+    openBrowser();
+    clickTreeFolder (root().getChildFile ("Target"));
+    ASSERT_EQ (rowNames(), juce::StringArray ({ "Old" }));
+
+    auto* target =
+        manager->findItemForFolder (manager->tree.getRootItem(), root().getChildFile ("Target").getFullPathName());
+    ASSERT_NE (target, nullptr);
+    ASSERT_TRUE (target->isSelected());
+    ASSERT_TRUE (target->isInterestedInFileDrag ({ outside.getFullPathName() }));
+    target->filesDropped ({ outside.getFullPathName() }, 0);
+    pump (30);
+
+    EXPECT_TRUE (root().getChildFile ("Target/New.T596Preset").existsAsFile());
+    EXPECT_EQ (rowNames(), juce::StringArray ({ "New", "Old" }));
+    EXPECT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
+}
+
 //==============================================================================
 TEST_F (PresetFiles, SnapshotOfTheOpenBrowser)
 {

@@ -5,6 +5,8 @@
 #include "PresetManagerSupport.h"
 #include "support/DamagedStates.h"
 
+#include <filesystem>
+
 namespace
 {
 using tarvolo::test::ManagerFixture;
@@ -395,6 +397,36 @@ TEST_F (PresetManager, UnreadablePresetIsReportedAndChangesNothing)
     clickRow (manager->listModel.rowOfPath (deep.getFullPathName()));
     EXPECT_EQ (alerts.joinIntoString ("\n"), "Load Preset | Couldn't read the preset file.");
     EXPECT_EQ (processor->getValueTreeState().copyState().toXmlString(), stateBefore);
+}
+
+// A file with the preset extension larger than any state block (16 MB) is not
+// read at all, even when it begins with a valid state: the load alert, and
+// neither the state nor the current preset change.
+TEST_F (PresetManager, OversizedPresetIsNotReadAndChangesNothing)
+{
+    const auto huge = presetWithGain ("Huge.T596Preset", 9.0f);
+    const auto padded = (juce::int64) 16 * 1024 * 1024 + 1;
+    std::error_code error;
+    std::filesystem::resize_file (huge.getFullPathName().toStdString(), (std::uintmax_t) padded, error);
+    ASSERT_FALSE (error) << error.message();
+    ASSERT_EQ (huge.getSize(), padded);
+    const auto within = presetWithGain ("Within.T596Preset", 6.0f); // an ordinary one loads
+
+    makeManager();
+    openBrowser();
+    gain1k().setValueNotifyingHost (gain1k().convertTo0to1 (4.0f));
+    const auto stateBefore = processor->getValueTreeState().copyState().toXmlString();
+
+    clickRow (manager->listModel.rowOfPath (huge.getFullPathName()));
+    EXPECT_EQ (alerts.joinIntoString ("\n"), "Load Preset | Couldn't read the preset file.");
+    EXPECT_EQ (processor->getValueTreeState().copyState().toXmlString(), stateBefore);
+    EXPECT_EQ (setting (cv_t596_presetname), "Default");
+    EXPECT_EQ (huge.getSize(), padded);
+
+    alerts.clear();
+    clickRow (manager->listModel.rowOfPath (within.getFullPathName()));
+    EXPECT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
+    EXPECT_NEAR (gainDb(), 6.0f, 1.0e-3);
 }
 
 TEST_F (PresetManager, PreviousAndNextStepThroughTheCurrentFolderWithoutWrapping)

@@ -157,7 +157,7 @@ TEST_F (DropFixture, FolderMoveCopyAndRefusals)
         { "Source", "Source", false, false, "" },
         { "Source", "Source", true, false, "" },
         { "Source", "Source/Inner", false, false, "" },
-        { "Source", "Source/Inner", true, true, "Copy Folder | Copy failed. Check permissions or disk." },
+        { "Source", "Source/Inner", true, true, "Copy Folder | A folder cannot be copied into itself." },
         { "Source/Inner", "Target", true, true, "" },
         { "Source/Inner", "Target", false, true, "Move Folder | A folder with the same name already exists here." },
     };
