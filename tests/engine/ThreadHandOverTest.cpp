@@ -407,3 +407,54 @@ TEST (ThreadHandOver, AutomationSavesAndSettingsWhileAudioRuns)
     EXPECT_EQ (badStates.load(), 0);
     EXPECT_GT (saves.load(), 0);
 }
+
+// "Drive" moved by the host's automation thread while the user drags one stage's
+// amount on the message thread: each drive amount is made from both, and each
+// thread computes it when its own input moves. Whichever computation lands last,
+// the chain plays the amounts of the final values from the next block on: the
+// same as a processor given those values one after the other.
+TEST (ThreadHandOver, DriveAmountsChangedFromTwoThreadsEndOnTheFinalValues)
+{
+    ScopedFreshHome home { "drive-threads" };
+    auto p = makePreparedProcessor (48000.0, 64);
+    constexpr int rounds = 20000;
+    std::atomic<int> go { 0 }, finished { 0 };
+    const auto driveFor = [] (int r) { return r % 2 != 0 ? 80.0f : 20.0f; };
+    const auto stageFor = [] (int r) { return (r / 2) % 2 != 0 ? 90.0f : 10.0f; };
+
+    std::thread host (
+        [&]
+        {
+            for (int r = 1; r <= rounds; ++r)
+            {
+                while (go.load() < r)
+                    std::this_thread::yield();
+                setParameter (*p, cv_t596_drive_sldr, driveFor (r));
+                finished = r;
+            }
+        });
+
+    PluginProcessor reference;
+    juce::AudioBuffer<double> block (2, 64);
+    juce::MidiBuffer midi;
+    int stale = 0;
+    for (int r = 1; r <= rounds; ++r)
+    {
+        go = r;
+        setParameter (*p, driveBandIds[0], stageFor (r));
+        while (finished.load() < r)
+            std::this_thread::yield();
+
+        block.clear();
+        p->processBlock (block, midi);
+
+        setParameter (reference, cv_t596_drive_sldr, driveFor (r));
+        setParameter (reference, driveBandIds[0], stageFor (r));
+        for (int j = 0; j < numDriveBands; ++j)
+            if (p->subProcessors[0].getDriveStage().getSaturator (j).getAmount() !=
+                reference.subProcessors[0].getDriveStage().getSaturator (j).getAmount())
+                ++stale;
+    }
+    host.join();
+    EXPECT_EQ (stale, 0);
+}
