@@ -1,6 +1,7 @@
 #include "editor/DefaultSizeWriter.h"
 
 #include "shared/Identifiers.h"
+#include "shared/StateBlockReader.h"
 #include "shared/platform/Platform.h"
 
 namespace DefaultSizeWriter
@@ -55,7 +56,7 @@ bool write (PresetFolderHelper& folder, int width, int height)
         if (! readPresetFile (file, data) || data.getSize() == 0)
             continue;
 
-        auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
+        auto xml = stateblock::readXml (data.getData(), (int) data.getSize());
         if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (productCode))
             continue;
 

@@ -1,24 +1,22 @@
 #include "engine/AnalyserFifo.h"
 
 AnalyserFifo::AnalyserFifo()
-    : slots ((size_t) numSlots)
+    : slots ((size_t) numSlots),
+      fillBuffer (1, blockSize)
 {
+    fillBuffer.clear();
+    for (auto& slot : slots)
+    {
+        slot.setSize (1, blockSize);
+        slot.clear();
+    }
 }
 
-void AnalyserFifo::reset()
+void AnalyserFifo::reset() noexcept
 {
-    auto sizeAndClear = [] (juce::AudioBuffer<float>& b)
-    {
-        if (b.getNumChannels() != 1 || b.getNumSamples() != blockSize)
-            b.setSize (1, blockSize);
-        b.clear();
-    };
-
-    sizeAndClear (fillBuffer);
-    for (auto& slot : slots)
-        sizeAndClear (slot);
-
+    fillBuffer.clear();
     fillPosition = 0;
+    staleBefore.store (blocksQueued.load (std::memory_order_relaxed), std::memory_order_release);
 }
 
 void AnalyserFifo::push (const juce::AudioBuffer<float>& buffer) noexcept
@@ -29,9 +27,6 @@ void AnalyserFifo::push (const juce::AudioBuffer<float>& buffer) noexcept
 
 void AnalyserFifo::push (const float* samples, int numSamples) noexcept
 {
-    if (fillBuffer.getNumSamples() != blockSize)
-        return; // not reset yet: nothing to fill
-
     float* fill = fillBuffer.getWritePointer (0);
     while (numSamples > 0)
     {
@@ -48,9 +43,6 @@ void AnalyserFifo::push (const float* samples, int numSamples) noexcept
 
 void AnalyserFifo::pushSilence (int numSamples) noexcept
 {
-    if (fillBuffer.getNumSamples() != blockSize)
-        return;
-
     float* fill = fillBuffer.getWritePointer (0);
     while (numSamples > 0)
     {
@@ -66,13 +58,32 @@ void AnalyserFifo::pushSilence (int numSamples) noexcept
 
 void AnalyserFifo::queueFillBuffer() noexcept
 {
-    const auto scope = fifo.write (1);
-    if (scope.blockSize1 > 0)
-        slots[(size_t) scope.startIndex1].copyFrom (0, 0, fillBuffer, 0, 0, blockSize);
-    else if (scope.blockSize2 > 0)
-        slots[(size_t) scope.startIndex2].copyFrom (0, 0, fillBuffer, 0, 0, blockSize);
-
+    {
+        const auto scope = fifo.write (1);
+        const int index = scope.blockSize1 > 0 ? scope.startIndex1 : (scope.blockSize2 > 0 ? scope.startIndex2 : -1);
+        if (index >= 0)
+        {
+            (void) blocksTaken.load (std::memory_order_acquire); // the reader is done with this slot
+            slots[(size_t) index].copyFrom (0, 0, fillBuffer, 0, 0, blockSize);
+            blocksQueued.fetch_add (1, std::memory_order_release);
+        }
+    }
     fillPosition = 0;
+}
+
+int AnalyserFifo::numStaleReady() const noexcept
+{
+    const auto stale =
+        (juce::int32) (staleBefore.load (std::memory_order_acquire) - blocksTaken.load (std::memory_order_relaxed));
+    return juce::jlimit (0, fifo.getNumReady(), (int) stale);
+}
+
+void AnalyserFifo::skip (int numBlocks) noexcept
+{
+    if (numBlocks <= 0)
+        return;
+    const auto scope = fifo.read (numBlocks);
+    blocksTaken.fetch_add ((juce::uint32) (scope.blockSize1 + scope.blockSize2), std::memory_order_release);
 }
 
 bool AnalyserFifo::pull (juce::AudioBuffer<float>& destination) noexcept
@@ -80,11 +91,25 @@ bool AnalyserFifo::pull (juce::AudioBuffer<float>& destination) noexcept
     if (destination.getNumChannels() < 1 || destination.getNumSamples() < blockSize)
         return false;
 
+    skip (numStaleReady());
+
     const auto scope = fifo.read (1);
     const int index = scope.blockSize1 > 0 ? scope.startIndex1 : (scope.blockSize2 > 0 ? scope.startIndex2 : -1);
     if (index < 0)
         return false;
 
+    (void) blocksQueued.load (std::memory_order_acquire); // the writer is done with this slot
     destination.copyFrom (0, 0, slots[(size_t) index], 0, 0, blockSize);
+    blocksTaken.fetch_add (1, std::memory_order_release);
     return true;
+}
+
+void AnalyserFifo::discardQueued() noexcept
+{
+    skip (fifo.getNumReady());
+}
+
+int AnalyserFifo::getNumReady() const noexcept
+{
+    return fifo.getNumReady() - numStaleReady();
 }

@@ -1,5 +1,7 @@
 #include "engine/PluginProcessor.h"
 
+#include <cmath>
+
 namespace
 {
 juce::String wrapperTypeName (juce::AudioProcessor::WrapperType type)
@@ -28,6 +30,7 @@ PluginProcessor::PluginProcessor()
       presetFolder { getPresetsFolder(), nullptr, nullptr },
       valueTreeState (*this, &undoManager, juce::Identifier (productCode), createParameterLayout())
 {
+    presetFolder.stateLock = &stateLock;
     refreshHostInfo();
 
     for (const auto& id : listenedParameterIds)
@@ -296,9 +299,23 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float)
     if (value == nullptr)
         return;
 
-    const float v = value->load();
-    for (auto& sub : subProcessors)
-        sub.updateFromParameters (parameterID, v);
+    // Two threads can pass the same parameter at once: prepareToPlay re-sending
+    // every value while the message thread or the host moves one. The one that
+    // read the older value may store it last; reading the value again after
+    // storing, and storing once more when it moved, leaves the mirror with the
+    // value the host sees. (Each further round needs yet another change in
+    // between, so a few rounds are plenty.)
+    float v = value->load();
+    for (int round = 0; round < 8; ++round)
+    {
+        for (auto& sub : subProcessors)
+            sub.updateFromParameters (parameterID, v);
+
+        const float now = value->load();
+        if (now == v || (std::isnan (now) && std::isnan (v)))
+            break;
+        v = now;
+    }
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

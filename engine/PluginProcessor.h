@@ -70,7 +70,8 @@ public:
     void refreshHostInfo();
 
     // Settings entries: children of the state tree that are not parameters.
-    // Message thread only.
+    // Message thread; each read or write holds the state lock, so a host saving
+    // or restoring on its own thread sees an entry before or after, never halfway.
     juce::var getSettingValue (const juce::String& key, const juce::String& type) const;
     void setSettingValue (const juce::var& value, const juce::String& key, const juce::String& type);
     // Sets the entry in the Default preset file on disk, not in the current state.
@@ -166,6 +167,11 @@ private:
     void processFloatThroughDouble (juce::AudioBuffer<float>& buffer, Body&& body) noexcept;
 
     std::atomic<bool> modifiedMarkTimerRunning { false };
+
+    // Held while the state tree is written (settings entries, a restore) or
+    // copied for the host (getStateInformation), from whichever thread. Never
+    // taken on the audio thread.
+    mutable juce::CriticalSection stateLock;
 
     // Count of state replacements in progress (see isReplacingState). Shared so a
     // queued release can outlive the processor.

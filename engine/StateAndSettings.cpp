@@ -1,22 +1,29 @@
 // The state block the host stores (and every preset file holds), and the
-// "EXTRA" settings entries kept inside the state tree. Message thread only.
+// "EXTRA" settings entries kept inside the state tree. The settings helpers run
+// on the message thread; a host may save or restore on any thread. All of them
+// hold the state lock while they touch the live tree.
 
 #include "engine/PluginProcessor.h"
 #include "engine/StateBlock.h"
+#include "shared/StateBlockReader.h"
 #include "shared/platform/Platform.h"
 
 #include <cmath>
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto state = valueTreeState.copyState();
+    juce::ValueTree state;
+    {
+        const juce::ScopedLock lock (stateLock);
+        state = valueTreeState.copyState();
+    }
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    auto xml = stateblock::readXml (data, sizeInBytes);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (productCode))
         return;
 
@@ -26,8 +33,14 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     StateBlock::replaceNonFiniteParameterValues (tree, *this);
 
+    // The lock is held while the framework sets every parameter from the new
+    // tree. VST3 restores on the message thread, where the editor's settings
+    // writes that those parameter changes cause take the same lock again.
     stateReplaceDepth->fetch_add (1);
-    valueTreeState.replaceState (tree);
+    {
+        const juce::ScopedLock lock (stateLock);
+        valueTreeState.replaceState (tree);
+    }
 
     // On the message thread the attachments have already applied every value.
     // From any other thread their updates are queued messages; a release queued
@@ -45,6 +58,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 juce::var PluginProcessor::getSettingValue (const juce::String& key, const juce::String& type) const
 {
+    const juce::ScopedLock lock (stateLock);
     const auto& state = valueTreeState.state;
     if (! state.getChildWithName (type).isValid())
         return invalidSettingText;
@@ -59,6 +73,7 @@ juce::var PluginProcessor::getSettingValue (const juce::String& key, const juce:
 
 void PluginProcessor::setSettingValue (const juce::var& value, const juce::String& key, const juce::String& type)
 {
+    const juce::ScopedLock lock (stateLock);
     auto state = valueTreeState.state;
     bool matched = false;
 
@@ -96,7 +111,7 @@ void PluginProcessor::writeDefaultPresetSetting (const juce::var& value, const j
     if (! readPresetFile (defaults.getLast(), data))
         return;
 
-    auto xml = getXmlFromBinary (data.getData(), (int) data.getSize());
+    auto xml = stateblock::readXml (data.getData(), (int) data.getSize());
     if (xml == nullptr)
         return;
 

@@ -71,7 +71,7 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     equaliserFrames.assign ((size_t) preparedSpec.maximumBlockSize * 2, 0.0);
 
     driveStage.prepare (preparedSpec);
-    updateDriveAmounts (params.drive.load());
+    updateDriveAmounts();
 
     voicingStage.prepare (preparedSpec, voicingMin);
     eqSatStage.prepare (preparedSpec, voicingMin);
@@ -166,6 +166,7 @@ void SubProcessor::processSlice (juce::AudioBuffer<double>& buffer, int start, i
     }
 
     recoverNonFiniteState();
+    applyPendingGainSettings();
 
     bool clear = inputClear;
     processChain (work, numChannels, length, clear);
@@ -458,10 +459,19 @@ void SubProcessor::buildVoicings (float refHz) noexcept
 }
 
 //==============================================================================
-void SubProcessor::updateDriveAmounts (float drive) noexcept
+void SubProcessor::updateDriveAmounts() noexcept
+{
+    computeDriveAmounts();
+    // Raised after the values are set: the processing thread computes them again
+    // at its next block from the mirror as it is then, so a computation here that
+    // crossed another thread's change is never the last word.
+    gainSettingsPending.store (true, std::memory_order_release);
+}
+
+void SubProcessor::computeDriveAmounts() noexcept
 {
     const float m = driveMultiSwitch.load() != 0 ? 1.0f + params.driveMulti.load() / 100.0f : 1.0f;
-    const float d = driveSwitch.load() != 0 ? drive : 0.0f;
+    const float d = driveSwitch.load() != 0 ? params.drive.load() : 0.0f;
 
     for (int j = 0; j < numDriveBands; ++j)
     {
@@ -472,6 +482,29 @@ void SubProcessor::updateDriveAmounts (float drive) noexcept
         const float amount = ((m * c - c / 1000.0f) * a / 100.0f + c / 1000.0f - 0.1f) * d / 100.0f + 0.1f;
         driveStage.setAmount (j, amount);
     }
+}
+
+void SubProcessor::updateMainOutTarget() noexcept
+{
+    computeMainOutTarget();
+    gainSettingsPending.store (true, std::memory_order_release);
+}
+
+void SubProcessor::computeMainOutTarget() noexcept
+{
+    const float v = mainOutSwitch.load() != 0 ? params.mainOut.load() : 0.0f;
+    mainOutRamp.setTarget (decibelsToGainOrZero (v));
+}
+
+// Processing thread, at the start of a block: the drive amounts and the output
+// level again from the mirror's latest values, when any of their inputs moved.
+void SubProcessor::applyPendingGainSettings() noexcept
+{
+    if (! gainSettingsPending.load (std::memory_order_acquire) || ! gainSettingsPending.exchange (false))
+        return;
+
+    computeDriveAmounts();
+    computeMainOutTarget();
 }
 
 void SubProcessor::applyVoicing (float x) noexcept
@@ -523,13 +556,12 @@ void SubProcessor::updateFromParameters (const juce::String& id, float value)
     else if (id == cv_t596_mainout_sldr)
     {
         p.mainOut = value;
-        const float v = mainOutSwitch.load() != 0 ? value : 0.0f;
-        mainOutRamp.setTarget (decibelsToGainOrZero (v));
+        updateMainOutTarget();
     }
     else if (id == cv_t596_drive_sldr)
     {
         p.drive = value;
-        updateDriveAmounts (value);
+        updateDriveAmounts();
     }
     else if (id == cv_t596_bypass_btn)
         p.bypass = value;
@@ -560,12 +592,12 @@ void SubProcessor::updateFromParameters (const juce::String& id, float value)
     else if (const int j = driveBandIds.indexOf (id); j >= 0)
     {
         p.driveBand[(size_t) j] = value;
-        updateDriveAmounts (p.drive.load());
+        updateDriveAmounts();
     }
     else if (const int k = driveBandActiveIds.indexOf (id); k >= 0)
     {
         p.driveBandActive[(size_t) k] = value;
-        updateDriveAmounts (p.drive.load());
+        updateDriveAmounts();
     }
     else if (const int b = bandActiveIds.indexOf (id); b >= 0)
         p.bandActive[(size_t) b] = value;
@@ -574,7 +606,7 @@ void SubProcessor::updateFromParameters (const juce::String& id, float value)
     else if (id == cv_t596_drivemulti_sldr)
     {
         p.driveMulti = value;
-        updateDriveAmounts (p.drive.load());
+        updateDriveAmounts();
     }
     else if (id == cv_t596_msdi_box)
         p.matrix = value;

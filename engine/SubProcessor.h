@@ -92,7 +92,7 @@ public:
     //==============================================================================
     // Stage settings, called by updateFromParameters (any thread).
     void applyScale (float value) noexcept;
-    void updateDriveAmounts (float drive) noexcept;
+    void updateDriveAmounts() noexcept;
     void buildVoicings (float refHz) noexcept;
 
     // Processing thread: new gain, Q and drift of one band.
@@ -132,6 +132,10 @@ private:
     int collectActiveBands (int first, int last, BandFilter** bands) noexcept;
     void prepareBand (const juce::dsp::ProcessSpec& spec, BandFilter& band) noexcept;
     void applyPendingScale() noexcept;
+    void applyPendingGainSettings() noexcept;
+    void updateMainOutTarget() noexcept;
+    void computeDriveAmounts() noexcept;
+    void computeMainOutTarget() noexcept;
     void applyVoicing (float x) noexcept;
     void applyVoicingSat (float v) noexcept;
     void applyEqSat (float v) noexcept;
@@ -181,6 +185,14 @@ private:
     // flag; the processing thread sets the centre frequencies and coefficients.
     std::atomic<int> pendingScale { 0 };
     std::atomic<bool> scalePending { true };
+
+    // Settings made from several inputs that different threads may change at
+    // once (the six drive amounts from "Drive", each stage's amount and switch and
+    // "Drive Multi"; the output level from its value and its switch). The thread
+    // that changes an input computes them at once and raises the flag; the
+    // processing thread computes them again from the mirror at its next block,
+    // so two changes that crossed never leave a mix of old and new inputs behind.
+    std::atomic<bool> gainSettingsPending { false };
 
     bool bandsPreparedOnce = false;
 

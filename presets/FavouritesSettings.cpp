@@ -1,6 +1,7 @@
 #include "presets/FavouritesSettings.h"
 
 #include "shared/Identifiers.h"
+#include "shared/StateBlockReader.h"
 
 #include <cstdlib>
 
@@ -61,6 +62,16 @@ juce::File location()
 
 std::unique_ptr<juce::PropertiesFile> create()
 {
-    return std::make_unique<juce::PropertiesFile> (location(), options());
+    // The framework parses the file as it opens it, recursing once per element
+    // level: a file nested deeper than any settings file is moved aside first
+    // (kept, under a name the framework never reads) and the list starts empty.
+    const auto file = location();
+    juce::MemoryBlock text;
+    if (file.existsAsFile() && file.loadFileAsData (text) &&
+        stateblock::nestingDepth (static_cast<const char*> (text.getData()), text.getSize(), stateblock::maxNesting) >
+            stateblock::maxNesting)
+        file.moveFileTo (file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling (false));
+
+    return std::make_unique<juce::PropertiesFile> (file, options());
 }
 } // namespace favouritessettings

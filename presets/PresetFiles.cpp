@@ -1,6 +1,7 @@
 #include "presets/PresetFiles.h"
 
 #include "shared/Identifiers.h"
+#include "shared/StateBlockReader.h"
 #include "shared/platform/Platform.h"
 
 namespace
@@ -37,7 +38,7 @@ bool holdsUsableState (const juce::File& file)
     juce::MemoryBlock data;
     if (! readPresetFile (file, data) || data.getSize() == 0)
         return false;
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
+    const auto xml = stateblock::readXml (data.getData(), (int) data.getSize());
     return xml != nullptr && xml->getTagName().equalsIgnoreCase (productCode);
 }
 
@@ -127,11 +128,17 @@ juce::Array<juce::File> createDefaultPreset (const PresetFolderHelper& folder, j
     target.getParentDirectory().createDirectory();
 
     auto& state = *folder.valueTreeState;
-    appendSetting (state, folder.undoManager, cv_t596_presetname, "Default");
-    appendSetting (state, folder.undoManager, cv_t596_width, 931.0);
-    appendSetting (state, folder.undoManager, cv_t596_height, 489.0);
+    juce::ValueTree copy;
+    {
+        const juce::CriticalSection noLock;
+        const juce::ScopedLock lock (folder.stateLock != nullptr ? *folder.stateLock : noLock);
+        appendSetting (state, folder.undoManager, cv_t596_presetname, "Default");
+        appendSetting (state, folder.undoManager, cv_t596_width, 931.0);
+        appendSetting (state, folder.undoManager, cv_t596_height, 489.0);
+        copy = state.copyState();
+    }
 
-    if (auto xml = state.copyState().createXml())
+    if (auto xml = copy.createXml())
     {
         juce::MemoryBlock block;
         juce::AudioProcessor::copyXmlToBinary (*xml, block);

@@ -6,12 +6,16 @@
 // folder; a preset file holds exactly the processor's state block.
 
 // The processor's record of the presets root. The two pointers are set by
-// whoever loads the Default preset, just before the load.
+// whoever loads the Default preset, just before the load. The lock is the one
+// under which the processor's state tree is written and copied (a host may save
+// on its own thread at any time); set by the processor, taken by whatever here
+// writes settings into the live state.
 struct PresetFolderHelper
 {
     juce::String root;
     juce::AudioProcessorValueTreeState* valueTreeState = nullptr;
     juce::UndoManager* undoManager = nullptr;
+    juce::CriticalSection* stateLock = nullptr;
 };
 
 // Full path of the presets root: <common documents>/Corvane/T596 Tarvolo/Presets.

@@ -65,7 +65,7 @@ const juce::Array<float>* lookupBandFrequencies (const juce::String& name) noexc
 
 namespace
 {
-// The sets in "Scale" order, for rebuilding the store without building name strings.
+// The sets in "Scale" order, for reading the store without building name strings.
 const juce::Array<float>* const bandSetsInScaleOrder[numBandSets] {
     &isoBandFrequencies,    &bandFrequenciesE, &bandFrequenciesF,      &bandFrequenciesFSharp, &bandFrequenciesG,
     &bandFrequenciesGSharp, &bandFrequenciesA, &bandFrequenciesASharp, &bandFrequenciesB,      &bandFrequenciesC,
@@ -143,42 +143,22 @@ const juce::Array<float> minQResetValues { (float) 0.24, (float) 0.39, (float) 0
 const float gainMinus4dB = std::pow (10.0f, -0.2f);
 const float gainPlus4dB = std::pow (10.0f, 0.2f);
 
-BandFrequencyStore::BandFrequencyStore() noexcept
-{
-    for (auto& copy : copies)
-        for (auto& v : copy)
-            v.store (0.0f, std::memory_order_relaxed);
-    rebuild (440.0f);
-}
-
 void BandFrequencyStore::rebuild (float refHz) noexcept
 {
-    const int target = published.load (std::memory_order_relaxed) ^ 1;
-    auto& copy = copies[(size_t) target];
+    referencePitch.store (refHz);
+}
 
-    sequence.fetch_add (1, std::memory_order_acq_rel);
-    for (int set = 0; set < numBandSets; ++set)
-    {
-        const auto* table = bandSetsInScaleOrder[set];
-        for (int band = 0; band < bandsPerSet; ++band)
-        {
-            const float v = table != nullptr && band < table->size()
-                ? scaleBandFrequency (table->getUnchecked (band), refHz)
-                : 0.0f;
-            copy[(size_t) (set * bandsPerSet + band)].store (v, std::memory_order_relaxed);
-        }
-    }
-    published.store (target, std::memory_order_release);
-    referencePitch.store (refHz, std::memory_order_relaxed);
-    sequence.fetch_add (1, std::memory_order_acq_rel);
+float BandFrequencyStore::scaled (int set, int band, float refHz) noexcept
+{
+    const auto* table = bandSetsInScaleOrder[set];
+    return table != nullptr && band < table->size() ? scaleBandFrequency (table->getUnchecked (band), refHz) : 0.0f;
 }
 
 float BandFrequencyStore::get (int set, int band) const noexcept
 {
     if (! juce::isPositiveAndBelow (set, numBandSets) || ! juce::isPositiveAndBelow (band, bandsPerSet))
         return 0.0f;
-    const auto& copy = copies[(size_t) published.load (std::memory_order_acquire)];
-    return copy[(size_t) (set * bandsPerSet + band)].load (std::memory_order_relaxed);
+    return scaled (set, band, referencePitch.load());
 }
 
 void BandFrequencyStore::readEntry (int set, std::array<float, bandsPerSet>& out) const noexcept
@@ -189,18 +169,7 @@ void BandFrequencyStore::readEntry (int set, std::array<float, bandsPerSet>& out
         return;
     }
 
-    // A rebuild only ever writes the copy that is not published; a reader has to
-    // retry only if a second rebuild started while it was reading. Bounded, so the
-    // audio thread never spins for long; the last read is still whole values.
-    for (int attempt = 0; attempt < 8; ++attempt)
-    {
-        const auto before = sequence.load (std::memory_order_acquire);
-        const auto& copy = copies[(size_t) published.load (std::memory_order_acquire)];
-        for (int band = 0; band < bandsPerSet; ++band)
-            out[(size_t) band] = copy[(size_t) (set * bandsPerSet + band)].load (std::memory_order_relaxed);
-        std::atomic_thread_fence (std::memory_order_acquire);
-        const auto after = sequence.load (std::memory_order_relaxed);
-        if (after == before || after == before + 1)
-            return;
-    }
+    const float refHz = referencePitch.load();
+    for (int band = 0; band < bandsPerSet; ++band)
+        out[(size_t) band] = scaled (set, band, refHz);
 }

@@ -67,35 +67,34 @@ extern const float gainMinus4dB;
 extern const float gainPlus4dB;
 
 // One processor's scaled band-frequency store: fifteen entries of ten centre
-// frequencies, entry i for "Scale" choice i. Fixed size, never allocates.
+// frequencies, entry i for "Scale" choice i, every value (pitch / 440) x its
+// table value. Fixed size, never allocates, never blocks.
 //
-// Rebuilt by whichever thread prepares the processor or changes "Ref Note ";
-// read without blocking by the processing thread and the editor. Two copies are
-// kept: a rebuild writes the copy readers are not using and then publishes it; a
-// sequence count lets readEntry notice the rare overlap with two rebuilds and read
-// again, so it always returns one consistent set. Rebuilds themselves must not
-// overlap (they come from prepare or from the one "Ref Note " parameter).
+// Rebuilt by whichever thread prepares the processor or changes "Ref Note ",
+// possibly two at once; read by the processing thread and the editor. The whole
+// store follows from the one reference pitch, so a rebuild hands over exactly
+// that: one atomic value. A reader takes the pitch once and scales the constant
+// tables with it, so every entry it reads belongs to one pitch, and the store
+// always holds the pitch of the last rebuild.
 class BandFrequencyStore
 {
 public:
-    BandFrequencyStore() noexcept;
+    BandFrequencyStore() noexcept = default;
 
     void rebuild (float refHz) noexcept;
 
-    float getReferencePitch() const noexcept { return referencePitch.load (std::memory_order_relaxed); }
+    float getReferencePitch() const noexcept { return referencePitch.load(); }
 
     // Entry `set` (0..14), element `band` (0..9); 0 when out of range.
     float get (int set, int band) const noexcept;
 
-    // The ten values of entry `set` as one consistent set.
+    // The ten values of entry `set`, all of one pitch (zeros when out of range).
     void readEntry (int set, std::array<float, bandsPerSet>& out) const noexcept;
 
     int size() const noexcept { return numBandSets; }
 
 private:
-    using Table = std::array<std::atomic<float>, numBandSets * bandsPerSet>;
-    std::array<Table, 2> copies;
-    std::atomic<int> published { 0 };
-    std::atomic<juce::uint32> sequence { 0 };
+    static float scaled (int set, int band, float refHz) noexcept;
+
     std::atomic<float> referencePitch { 440.0f };
 };

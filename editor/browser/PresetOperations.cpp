@@ -12,6 +12,7 @@
 #include "presets/PresetMoves.h"
 #include "presets/PresetPaths.h"
 #include "shared/Identifiers.h"
+#include "shared/StateBlockReader.h"
 #include "shared/platform/Platform.h"
 
 #include <utility>
@@ -166,7 +167,7 @@ bool MPresetManager::readPresetBlock (const juce::File& file, juce::MemoryBlock&
     if (! readPresetFile (file, block) || block.getSize() == 0)
         return false;
 
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    const auto xml = stateblock::readXml (block.getData(), (int) block.getSize());
     return xml != nullptr && xml->getTagName().equalsIgnoreCase (productCode);
 }
 

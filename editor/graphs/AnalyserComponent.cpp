@@ -9,6 +9,12 @@ SpectAnalyserComponent::SpectAnalyserComponent (PluginProcessor& p, AnalyserFifo
     setOpaque (false);
     setInterceptsMouseClicks (false, false);
     engine.setOrder (SpectrumAnalyser::minOrder);
+
+    // Blocks queued while no display read them are old audio (up to the last
+    // few seconds before the queue filled): the display starts from what plays now.
+    if (fifo != nullptr)
+        fifo->discardQueued();
+
     startTimer (intervalMs);
 }
 

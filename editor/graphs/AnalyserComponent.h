@@ -9,10 +9,11 @@ class PluginProcessor;
 
 // The invisible worker behind the band bars: every 16 ms (message thread) it
 // drains the processor's analyser FIFO and analyses the newest window, and
-// follows the FFT size the processor derived from the host's block size. While
-// its bars are not on screen (setActive) it only drains the FIFO, every sixth
-// tick; when they are shown again it analyses what arrived at once and ticks
-// every 16 ms again.
+// follows the FFT size the processor derived from the host's block size. It is
+// the FIFO's reader from its construction on and drops what was queued before.
+// While its bars are not on screen (setActive) it only drains the FIFO, every
+// sixth tick; when they are shown again it analyses what arrived at once and
+// ticks every 16 ms again.
 class SpectAnalyserComponent : public juce::Component,
                                public juce::AudioProcessorParameter::Listener,
                                public juce::Timer

@@ -475,6 +475,36 @@ TEST (BandBars, SnapshotOfTheSpectrumWithMusicLikeAudioRunning)
     EXPECT_TRUE (writePng (image, "spectrum_band_bars.png"));
 }
 
+// While no editor is open the audio thread keeps queueing until the queue is
+// full, and then drops. An editor opened later starts from what plays now: a
+// loud tone that filled the queue before silence began never reaches its bars.
+TEST (BandBars, OpeningTheEditorDropsWhatWasQueuedWhileItWasClosed)
+{
+    ScopedFreshHome home;
+    const double rate = 48000.0;
+    auto processor = makeHostPreparedProcessor (rate, 512); // 512 points, the analyser's first size
+    renderSine (*processor, 1000.0, 0.5f, 600 * 512, 512);  // more than the queue holds
+    renderSine (*processor, 1000.0, 0.0f, 32 * 512, 512);   // what plays now: silence
+    ASSERT_GT (processor->analyserFifo.getNumReady(), 900);
+
+    EQ_SpectrumGUI panel (*processor); // not on screen: ticks are driven by hand
+    auto& analyser = panel.getAnalyser();
+    analyser.stopTimer();
+    auto& engine = analyser.getEngine();
+    ASSERT_EQ (engine.getSize(), 512);
+
+    analyser.timerCallback();
+    EXPECT_EQ (engine.magnitudeAt (1000.0f, (float) rate), SpectrumAnalyser::displayFloorDb);
+
+    renderSine (*processor, 1000.0, 0.0f, 4 * 512, 512);
+    analyser.timerCallback();
+    EXPECT_EQ (engine.magnitudeAt (1000.0f, (float) rate), SpectrumAnalyser::displayFloorDb);
+    for (int k = 0; k < 10; ++k)
+        panel.getBar (k).timerCallback (EQBarMeter::tickTimerId);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ (panel.getBar (k).getCurrentLevel(), 0.0) << "bar " << k;
+}
+
 TEST (BandBars, AnalyserAndBarTicksAllocateNothing)
 {
     ScopedFreshHome home;

@@ -3,6 +3,7 @@
 // files on disk and the state afterwards, driven by mouse and keys.
 
 #include "PresetManagerSupport.h"
+#include "support/DamagedStates.h"
 
 #include <filesystem>
 
@@ -365,6 +366,15 @@ TEST_F (PresetManager, UnreadablePresetIsReportedAndChangesNothing)
     bad.replaceWithText ("not a state");
     auto empty = root().getChildFile ("Empty.T596Preset");
     empty.create();
+    // Nested far deeper than any state: the framework's parser would recurse until
+    // the stack ran out.
+    auto deep = root().getChildFile ("Deep.T596Preset");
+    {
+        juce::MemoryBlock block;
+        processor->getStateInformation (block);
+        const auto damaged = tarvolo::test::nestedDeep (block, 100000);
+        deep.replaceWithData (damaged.getData(), damaged.getSize());
+    }
     makeManager();
     openBrowser();
     gain1k().setValueNotifyingHost (gain1k().convertTo0to1 (4.0f));
@@ -382,6 +392,11 @@ TEST_F (PresetManager, UnreadablePresetIsReportedAndChangesNothing)
     EXPECT_EQ (processor->getValueTreeState().copyState().toXmlString(), stateBefore);
     EXPECT_TRUE (empty.existsAsFile());
     EXPECT_TRUE (bad.existsAsFile());
+
+    alerts.clear();
+    clickRow (manager->listModel.rowOfPath (deep.getFullPathName()));
+    EXPECT_EQ (alerts.joinIntoString ("\n"), "Load Preset | Couldn't read the preset file.");
+    EXPECT_EQ (processor->getValueTreeState().copyState().toXmlString(), stateBefore);
 }
 
 // A file with the preset extension larger than any state block (16 MB) is not

@@ -111,7 +111,9 @@ TEST (AllocationFree, TheCounterSeesEveryKindOfAllocation)
           },
           2, 2 },
     };
-#ifndef _WIN32 // neither exists in the Windows C library
+    // Neither exists in the Windows C library; ThreadSanitizer's own aligned
+    // allocators run no allocation hook, so its build cannot count them.
+#if ! defined(_WIN32) && ! defined(__SANITIZE_THREAD__)
     cases.insert (cases.end(),
                   {
                       { "aligned_alloc",

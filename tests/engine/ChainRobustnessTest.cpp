@@ -1,23 +1,16 @@
 // The chain never produces NaN or infinity and never allocates while processing.
 
 #include "ChainTestSupport.h"
+#include "EngineTestSupport.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 using namespace chaintest;
+using tarvolo::test::allFinite;
 
 namespace
 {
-bool allFinite (const juce::AudioBuffer<double>& b)
-{
-    for (int c = 0; c < b.getNumChannels(); ++c)
-        for (int i = 0; i < b.getNumSamples(); ++i)
-            if (! std::isfinite (b.getSample (c, i)))
-                return false;
-    return true;
-}
-
 // Renders a few blocks of the given signal kind; false at the first non-finite sample.
 bool rendersFinite (PluginProcessor& p, int kind, int blocks = 12)
 {

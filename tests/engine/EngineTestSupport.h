@@ -67,6 +67,15 @@ void renderInBlocks (PluginProcessor& p, juce::AudioBuffer<Sample>& signal, int 
     }
 }
 
+inline bool allFinite (const juce::AudioBuffer<double>& b)
+{
+    for (int c = 0; c < b.getNumChannels(); ++c)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            if (! std::isfinite (b.getSample (c, i)))
+                return false;
+    return true;
+}
+
 inline double maxAbsDifference (const juce::AudioBuffer<double>& a, int chA, const juce::AudioBuffer<double>& b,
                                 int chB, int start = 0)
 {

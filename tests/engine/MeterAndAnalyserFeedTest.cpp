@@ -56,15 +56,12 @@ TEST (AnalyserFeed, ProcessedBlocksArriveMixedToMono)
 {
     using namespace tarvolo::test;
     auto p = makePreparedProcessor (48000.0, 256);
-    // The constructor queued a silent block of its 512 samples (two slots), prepare
-    // one of the host's 256; all silent.
-    ASSERT_EQ (p->analyserFifo.getNumReady(), 3);
+    // The constructor queued a silent block of its 512 samples (two slots); prepare
+    // made those stale and queued one silent block of the host's 256.
+    ASSERT_EQ (p->analyserFifo.getNumReady(), 1);
     juce::AudioBuffer<float> out (1, 256);
-    for (int i = 0; i < 3; ++i)
-    {
-        ASSERT_TRUE (p->analyserFifo.pull (out));
-        EXPECT_EQ (out.getMagnitude (0, 0, 256), 0.0f);
-    }
+    ASSERT_TRUE (p->analyserFifo.pull (out));
+    EXPECT_EQ (out.getMagnitude (0, 0, 256), 0.0f);
 
     auto signal = makeTestSignal (256 * 4, 48000.0);
     renderInBlocks (*p, signal, 256);

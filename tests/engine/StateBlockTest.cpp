@@ -2,6 +2,7 @@
 // inside the state tree.
 
 #include "engine/PluginProcessor.h"
+#include "shared/StateBlockReader.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +34,18 @@ juce::MemoryBlock makeBlock (const juce::String& xmlText, juce::int64 lengthFiel
     return block;
 }
 
-juce::String stateXmlWithDrive (const juce::String& root, const juce::String& driveValue)
+juce::String stateXmlWithDrive (const juce::String& root, const juce::String& driveValue,
+                                const juce::String& inside = {})
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + root + "><PARAM id=\"cv_t596_drive_sldr\" value=\"" +
-        driveValue + "\"/></" + root + ">";
+        driveValue + "\"/>" + inside + "</" + root + ">";
+}
+
+// Settings entries nested inside each other, levels deep.
+juce::String nested (int levels)
+{
+    return juce::String::repeatedString ("<EXTRA id=\"d\">", levels) +
+        juce::String::repeatedString ("</EXTRA>", levels);
 }
 
 struct StateFixture : ::testing::Test
@@ -151,6 +160,16 @@ TEST_F (StateBlock, AcceptsOnlyWellFormedBlocksWithTheProductRoot)
         { "only the header", makeBlock ("", 0, false), false },
         { "empty", juce::MemoryBlock(), false },
         { "not XML", makeBlock ("this is not xml at all"), false },
+        // The framework's parser recurses once per level: a block nested this deep
+        // ran it out of stack.
+        { "nested 100000 deep", makeBlock (stateXmlWithDrive ("T596", "50", nested (100000))), false },
+        { "nested one level beyond the limit",
+          makeBlock (stateXmlWithDrive ("T596", "50", nested (stateblock::maxNesting))), false },
+        { "nested to the limit", makeBlock (stateXmlWithDrive ("T596", "50", nested (stateblock::maxNesting - 1))),
+          true },
+        { "deep tags inside a comment are no nesting",
+          makeBlock (stateXmlWithDrive ("T596", "50", "<!--" + juce::String::repeatedString ("<a>", 100000) + "-->")),
+          true },
     };
 
     for (const auto& r : rows)

@@ -2,6 +2,7 @@
 
 #include "engine/PluginProcessor.h"
 #include "presets/PresetFiles.h"
+#include "support/DamagedStates.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,22 @@ TEST_F (DefaultPreset, ADamagedDefaultIsMovedAsideAndRewritten)
     PluginProcessor again;
     EXPECT_EQ (aside.loadFileAsString(), "VC2!garbage");
     EXPECT_EQ (root().findChildFiles (juce::File::findFiles, false, "*damaged*").size(), 2);
+}
+
+// A Default nested far too deep to parse safely is damaged like any other: moved
+// aside and rewritten, never handed to the parser (which ran out of stack on it).
+TEST_F (DefaultPreset, ADefaultNestedTooDeepIsMovedAsideAndRewritten)
+{
+    writeDefaultWithDrive (42.0f, defaultFile());
+    juce::MemoryBlock block;
+    ASSERT_TRUE (defaultFile().loadFileAsData (block));
+    const auto damaged = tarvolo::test::nestedDeep (block, 200000);
+    ASSERT_TRUE (defaultFile().replaceWithData (damaged.getData(), damaged.getSize()));
+
+    PluginProcessor processor;
+    EXPECT_EQ (drive (processor), 0.0f);
+    EXPECT_TRUE (root().getChildFile ("Default.T596Preset.damaged").existsAsFile());
+    EXPECT_EQ (processor.getSettingValue (cv_t596_presetname, settingsType).toString(), "Default");
 }
 
 TEST_F (DefaultPreset, AnEmptyDefaultCountsAsMissing)

@@ -49,7 +49,12 @@ juce::File buildTreeFile (const juce::String& path)
 
 juce::File makeFreshHome (const juce::String& purpose)
 {
-    auto base = temporaryFolder().getChildFile ("tarvolo-tests");
+    return makeFreshHomeIn (temporaryFolder(), purpose);
+}
+
+juce::File makeFreshHomeIn (const juce::File& folder, const juce::String& purpose)
+{
+    auto base = folder.getChildFile ("tarvolo-tests");
     base.createDirectory();
     // ctest runs many test processes at once: the name carries the process id and
     // a random part so two processes can never pick the same folder.

@@ -8,6 +8,9 @@ namespace tarvolo::test
 // and XDG_CONFIG_HOME at it (and the platform layer's documents folder at its
 // "Documents" sub-folder). Returns the folder.
 juce::File makeFreshHome (const juce::String& purpose);
+// The same below another folder than the system's temporary one (a program that
+// writes thousands of files may want one in memory).
+juce::File makeFreshHomeIn (const juce::File& base, const juce::String& purpose);
 
 // A file of the build or source tree, from a path that CMake wrote into the
 // program. Under Wine the Linux file system is drive Z:, so there a "/..." path

@@ -180,6 +180,21 @@ TEST (Favourites, DamagedSettingsFileStartsEmpty)
     EXPECT_TRUE (h.model.favourites.isEmpty());
 }
 
+// Nested far deeper than any settings file: the framework's parser would run out
+// of stack on it. It is kept aside and the list starts empty.
+TEST (Favourites, ASettingsFileNestedTooDeepIsKeptAsideAndTheListStartsEmpty)
+{
+    PresetListHarness h ("deep");
+    const auto file = expectedSettingsFile (h);
+    file.getParentDirectory().createDirectory();
+    const auto deep = "<PROPERTIES>" + juce::String::repeatedString ("<VALUE>", 200000) +
+        juce::String::repeatedString ("</VALUE>", 200000) + "</PROPERTIES>";
+    ASSERT_TRUE (file.replaceWithText (deep));
+    h.attachSettings();
+    EXPECT_TRUE (h.model.favourites.isEmpty());
+    EXPECT_EQ (file.getSiblingFile (file.getFileName() + ".damaged").loadFileAsString(), deep);
+}
+
 TEST (Favourites, AddAndRemoveWithLetterCase)
 {
     PresetListHarness h ("case");
