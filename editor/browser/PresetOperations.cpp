@@ -54,6 +54,29 @@ bool clashesWithOther (const juce::File& folder, const juce::String& name, const
     return false;
 }
 
+// What renaming a preset and renaming a folder share once the new file `to`
+// (named `name` in `folder`) is known: an unchanged name does nothing, a clash or
+// a failed move is shown under `title`. True when the item moved; every open
+// browser, this one included, has then followed it.
+bool moveForRename (const juce::File& from, const juce::File& to, const juce::File& folder, const juce::String& name,
+                    const juce::String& title, const juce::String& clashText, const juce::String& failText)
+{
+    if (to.getFullPathName() == from.getFullPathName())
+        return false;
+    if (clashesWithOther (folder, name, from))
+    {
+        showPresetAlert (title, clashText);
+        return false;
+    }
+    if (! from.moveFileTo (to))
+    {
+        showPresetAlert (title, failText);
+        return false;
+    }
+    notifyPresetMoved (from, to);
+    return true;
+}
+
 // A new preset file for name n in folder d: n with its extension replaced when
 // that is free, otherwise the whole of n, numbered in brackets until free.
 juce::File freePresetFile (const juce::File& d, const juce::String& n)
@@ -505,20 +528,9 @@ void MPresetManager::renameItem (juce::String name)
             showPresetAlert ("Rename Folder", invalidNameText);
             return;
         }
-        if (t.getFullPathName() == o.getFullPathName())
+        if (! moveForRename (o, t, parent, n, "Rename Folder", "A folder with that name already exists.",
+                             "Could not rename folder."))
             return;
-        if (clashesWithOther (parent, n, o))
-        {
-            showPresetAlert ("Rename Folder", "A folder with that name already exists.");
-            return;
-        }
-        if (! o.moveFileTo (t))
-        {
-            showPresetAlert ("Rename Folder", "Could not rename folder.");
-            return;
-        }
-
-        notifyPresetMoved (o, t); // every open browser follows, this one included
         listModel.rebuildFromFolder (t);
         list.updateContent();
         rebuildTree (t.getFullPathName());
@@ -548,20 +560,9 @@ void MPresetManager::renameItem (juce::String name)
         showPresetAlert ("Rename Preset", reservedNameText);
         return;
     }
-    if (t.getFullPathName() == o.getFullPathName())
+    if (! moveForRename (o, t, parent, targetName, "Rename Preset", "A file with that name already exists.",
+                         "Could not rename preset."))
         return;
-    if (clashesWithOther (parent, targetName, o))
-    {
-        showPresetAlert ("Rename Preset", "A file with that name already exists.");
-        return;
-    }
-    if (! o.moveFileTo (t))
-    {
-        showPresetAlert ("Rename Preset", "Could not rename preset.");
-        return;
-    }
-
-    notifyPresetMoved (o, t); // every open browser follows, this one included
 
     if (listModel.mode == 1)
     {

@@ -36,13 +36,7 @@ TEST_F (EditorLifecycle, ClosingWithTheMenuOpenLeavesNoMenuAndNoCallback)
         ASSERT_EQ (popupMenuWindows().size(), 1);
 
         // Into a sub-menu, so two popup windows are open when the editor goes.
-        for (auto* item : menuItems (*popupMenuWindows().getFirst()))
-            if (menuItemText (*item) == "User Guide")
-            {
-                juce::Desktop::setMousePosition (item->localPointToGlobal (centreOf (*item)).roundToInt());
-                mouse.move (*item, centreOf (*item));
-                pump (300);
-            }
+        EXPECT_TRUE (hoverMenuItem (*popupMenuWindows().getFirst(), mouse, "User Guide"));
         EXPECT_EQ (popupMenuWindows().size(), 2);
         editor.close();
     }

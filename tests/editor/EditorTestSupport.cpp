@@ -170,6 +170,17 @@ bool chooseFromMenuThroughButton (PluginEditor& editor, Mouse& mouse, const juce
     return popupMenuWindows().isEmpty();
 }
 
+bool hoverMenuItem (juce::Component& menuWindow, Mouse& mouse, const juce::String& text)
+{
+    for (auto* item : menuItems (menuWindow))
+        if (menuItemText (*item) == text)
+        {
+            pointAt (mouse, *item, false);
+            return true;
+        }
+    return false;
+}
+
 juce::DialogWindow* findDialog (const juce::String& title)
 {
     auto& desktop = juce::Desktop::getInstance();

@@ -62,6 +62,9 @@ juce::Component* openMenuThroughButton (PluginEditor& editor, Mouse& mouse);
 // entry until its sub-menu opens, e.g. { "User Guide", "Dark Mode", "German" }.
 // True when the entry was clicked and the popup has gone.
 bool chooseFromMenuThroughButton (PluginEditor& editor, Mouse& mouse, const juce::StringArray& path);
+// Hovers over the entry of an open menu window with the given text until its
+// sub-menu opens. False when the window has no such entry.
+bool hoverMenuItem (juce::Component& menuWindow, Mouse& mouse, const juce::String& text);
 // The dialog window with the given title, or null.
 juce::DialogWindow* findDialog (const juce::String& title);
 // Closes every dialog window and waits for them to go.

@@ -21,6 +21,18 @@ struct PresetFiles : ManagerFixture
         ASSERT_EQ (manager->list.getSelectedRow (0), row);
     }
 
+    // Drops the files, as the browser's list drags them, onto the tree's folder
+    // at `folder` (relative to the presets root).
+    void dropListFilesOnFolder (const juce::StringArray& paths, const juce::String& folder)
+    {
+        auto* target =
+            manager->findItemForFolder (manager->tree.getRootItem(), root().getChildFile (folder).getFullPathName());
+        ASSERT_NE (target, nullptr);
+        juce::DragAndDropTarget::SourceDetails details (makeFilesDragDescription (paths), &manager->list, {});
+        target->itemDropped (details, 0);
+        pump (30);
+    }
+
     // The desktop's trash, which the framework uses only when it exists.
     juce::File trash() const { return home.folder().getChildFile (".local/share/Trash/files"); }
 };
@@ -569,13 +581,7 @@ TEST_F (PresetFiles, APresetMovedByADropKeepsItsFavouriteAndCurrentName)
     clickStar (manager->listModel.rowOfPath (a.getFullPathName()));
     ASSERT_EQ (setting (cv_t596_presetname), "A");
 
-    auto* target =
-        manager->findItemForFolder (manager->tree.getRootItem(), root().getChildFile ("Target").getFullPathName());
-    ASSERT_NE (target, nullptr);
-    juce::DragAndDropTarget::SourceDetails details (makeFilesDragDescription ({ a.getFullPathName() }), &manager->list,
-                                                    {});
-    target->itemDropped (details, 0);
-    pump (30);
+    dropListFilesOnFolder ({ a.getFullPathName() }, "Target");
 
     const auto moved = root().getChildFile ("Target/A.T596Preset");
     ASSERT_TRUE (moved.existsAsFile());
@@ -610,13 +616,7 @@ TEST_F (PresetFiles, MovingTheCurrentPresetKeepsItsModifiedMarkInEveryEditor)
     markModified (*processor);
     markModified (*otherProcessor);
 
-    auto* target =
-        manager->findItemForFolder (manager->tree.getRootItem(), root().getChildFile ("Target").getFullPathName());
-    ASSERT_NE (target, nullptr);
-    juce::DragAndDropTarget::SourceDetails details (makeFilesDragDescription ({ a.getFullPathName() }), &manager->list,
-                                                    {});
-    target->itemDropped (details, 0);
-    pump (30);
+    dropListFilesOnFolder ({ a.getFullPathName() }, "Target");
 
     ASSERT_TRUE (root().getChildFile ("Target/A.T596Preset").existsAsFile());
     EXPECT_EQ (setting (cv_t596_presetname), "Target/A");

@@ -434,13 +434,7 @@ TEST_F (WindowsEditor, MenuAboutAndRepeatedOpeningLeaveNoWindowBehind)
             // Close with the menu open, down in a sub-menu.
             auto* window = openMenuThroughButton (*editor, mouse);
             ASSERT_NE (window, nullptr);
-            for (auto* item : menuItems (*window))
-                if (menuItemText (*item) == "User Guide")
-                {
-                    juce::Desktop::setMousePosition (item->localPointToGlobal (centreOf (*item)).roundToInt());
-                    mouse.move (*item, centreOf (*item));
-                    pump (300);
-                }
+            EXPECT_TRUE (hoverMenuItem (*window, mouse, "User Guide"));
             EXPECT_EQ (popupMenuWindows().size(), 2);
         }
         editor.close();
