@@ -40,26 +40,42 @@ void IRProcessor::computeResponse()
     hasMeasured = true;
 }
 
+void IRProcessor::updateMagnitudes()
+{
+    // Same length every time once measured: the storage is kept.
+    if (! hasMeasured)
+    {
+        magnitudes.clear();
+        return;
+    }
+    magnitudes.resize ((size_t) fftSize / 2);
+    for (size_t k = 0; k < magnitudes.size(); ++k)
+        magnitudes[k] = std::hypot ((double) fftOutput[k].real(), (double) fftOutput[k].imag());
+}
+
 std::vector<double> IRProcessor::computeMagnitudes()
 {
-    std::vector<double> result;
-    if (hasMeasured)
-    {
-        result.resize ((size_t) fftSize / 2);
-        for (size_t k = 0; k < result.size(); ++k)
-            result[k] = std::hypot ((double) fftOutput[k].real(), (double) fftOutput[k].imag());
-    }
-
-    magnitudes = result;
-    return result;
+    updateMagnitudes();
+    return magnitudes;
 }
 
 std::vector<double> IRProcessor::measure()
 {
+    std::vector<double> result;
+    measureInto (result);
+    return result;
+}
+
+bool IRProcessor::measureInto (std::vector<double>& out)
+{
     std::unique_lock<std::mutex> lock (prepareLock, std::try_to_lock);
     if (! lock.owns_lock() || ! isReady() || ! processingCallback)
-        return {};
+        return false;
 
     computeResponse();
-    return computeMagnitudes();
+    updateMagnitudes();
+    if (magnitudes.empty())
+        return false;
+    out.assign (magnitudes.begin(), magnitudes.end());
+    return true;
 }

@@ -39,6 +39,10 @@ public:
     // running, measures and returns the magnitudes; otherwise returns an empty
     // vector (the graph keeps its last drawing).
     std::vector<double> measure();
+    // The same into `out`, which keeps its storage (no allocation once it has
+    // held a measurement of this size). False, with `out` untouched, when no
+    // measurement could be made.
+    bool measureInto (std::vector<double>& out);
 
     std::mutex& getPrepareLock() noexcept { return prepareLock; }
     int getFftSize() const noexcept { return fftSize; }
@@ -47,6 +51,8 @@ public:
     std::vector<double> magnitudes;
 
 private:
+    void updateMagnitudes();
+
     juce::AudioBuffer<double> impulse;
     std::vector<std::complex<float>> fftInput, fftOutput;
     juce::dsp::FFT fft;

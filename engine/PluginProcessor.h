@@ -122,6 +122,7 @@ public:
     // Message thread: the response graph's measurement of sub-processor 1; empty
     // until the processor has been prepared.
     std::vector<double> measureResponse() { return irProcessor.measure(); }
+    bool measureResponseInto (std::vector<double>& out) { return irProcessor.measureInto (out); }
 
     // Members in construction order: the sub-processors keep the context's address,
     // the value-tree state keeps the undo manager's.

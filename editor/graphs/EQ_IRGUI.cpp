@@ -37,12 +37,8 @@ void EQ_IRGUI::measure()
 {
     // Empty while the processor is unprepared or being prepared on another thread;
     // the graph then keeps what it showed.
-    auto magnitudes = processor->measureResponse();
-    if (! magnitudes.empty())
-    {
-        latest = std::move (magnitudes);
+    if (processor->measureResponseInto (latest))
         ++measurements;
-    }
 }
 
 void EQ_IRGUI::setActive (bool shouldBeActive)

@@ -132,12 +132,15 @@ TEST (EditorAllocations, NoneInPaintOrTimersOverTwoSecondsOfPlayingAudio)
     {
         const char* name;
         int settingsValue; // cv_t596_graphradio_sldr: 1 EQ page, 2 Drive page
+        int graphType;     // cv_t596_graphType_sldr: 1 spectrum, 2 response
     };
-    for (const auto page : { Page { "EQ page, spectrum view", 1 }, Page { "Drive page", 2 } })
+    for (const auto page : { Page { "EQ page, spectrum view", 1, 1 }, Page { "EQ page, response view", 1, 2 },
+                             Page { "Drive page", 2, 1 } })
     {
         ScopedFreshHome home;
         auto processor = makeHostPreparedProcessor (48000.0, 512);
         processor->setSettingValue (page.settingsValue, cv_t596_graphradio_sldr, settingsType);
+        processor->setSettingValue (page.graphType, cv_t596_graphType_sldr, settingsType);
         AudioFeeder feeder (*processor, 512, music());
         feeder.startThread();
 
