@@ -98,8 +98,9 @@ TEST_F (EditorLifecycle, OpeningAndClosingRepeatedlyWhileAudioRuns)
         if (round % 2 == 1)
         {
             editor->menuItemChosen (PluginEditor::aboutItem);
-            pump (120);
-            EXPECT_TRUE (editor->aboutBox.isVisible());
+            // The box shows on the editor's next 100 ms overlay tick, which a
+            // loaded machine (or Wine's message loop) may deliver late.
+            EXPECT_TRUE (pumpUntil ([&editor] { return editor->aboutBox.isVisible(); }, 1000));
         }
         if (round % 3 == 2)
             editor->setBoundsConstrained ({ 20, 20, 1862, 978 });

@@ -420,14 +420,14 @@ TEST_F (WindowsEditor, MenuAboutAndRepeatedOpeningLeaveNoWindowBehind)
         if (round == 0)
         {
             // About through the real menu, and a click that closes it.
+            // The box shows and hides on the editor's 100 ms overlay tick, which
+            // Wine's message loop may deliver late.
             ASSERT_TRUE (chooseFromMenuThroughButton (*editor, mouse, { "About" }));
-            pump (150);
-            EXPECT_TRUE (editor->aboutBox.isVisible());
+            EXPECT_TRUE (pumpUntil ([&editor] { return editor->aboutBox.isVisible(); }, 1000));
             EXPECT_FALSE (editor->mainPanel.isVisible());
             saveSnapshot (*editor, "windows_editor_about_931x489.png");
             click (editor->aboutBox, { 20.0f, 20.0f });
-            pump (150);
-            EXPECT_FALSE (editor->aboutBox.isVisible());
+            EXPECT_TRUE (pumpUntil ([&editor] { return ! editor->aboutBox.isVisible(); }, 1000));
         }
         if (round % 2 == 1)
         {
