@@ -23,6 +23,9 @@ product has them:
                                   every host parameter in host order as a table; a
                                   switch shows the given words for on and off
   {{product}} {{version}}         the product's name and the build's version
+  {{path 'C:/Users/...'}}         a file path (with either separator) that breaks only
+                                  after a separator, never inside a folder name; a drive
+                                  stays with the folder after it
   {{browser-keys "Key" "What it does" ACTION="text" ...}}
                                   the preset browser's keys, from the list the browser
                                   itself handles them by, each with the given text for
@@ -101,13 +104,14 @@ def esc(text):
 
 
 class Filler:
-    def __init__(self, data, language, version):
+    def __init__(self, data, language, version, mode):
         self.texts = data["texts"]
         self.parameters = data["parameters"]
         self.keys = data["browserKeys"]
         self.by_id = {p["id"]: p for p in self.parameters}
         self.language = language
         self.version = version
+        self.mode = mode
 
     def __call__(self, match):
         words = shlex.split(match.group(1))
@@ -169,6 +173,16 @@ class Filler:
     def fill_param(self, identifier):
         return esc(self.by_id[identifier]["name"].strip())
 
+    def fill_path(self, path):
+        # Each folder name with the separator after it is kept whole (the drive
+        # joins the folder after it); a line may break between them.
+        pieces = re.findall(r"[^\\/]*[\\/]?", path)
+        pieces = [piece for piece in pieces if piece]
+        if len(pieces) > 1 and re.fullmatch(r"[A-Za-z]:\\|~/|%\w+%\\", pieces[0]):
+            pieces[0:2] = [pieces[0] + pieces[1]]
+        return '<span class="file path">%s</span>' % "\u200b".join(
+            '<span class="seg">%s</span>' % esc(piece) for piece in pieces)
+
     def fill_product(self):
         return esc(self.texts["product"])
 
@@ -216,24 +230,39 @@ class Filler:
         unknown = [s for s in names if s not in SIGNAL_FLOW]
         if missing or unknown:
             raise ValueError("signal flow labels: none for %s; no such stage %s" % (missing, unknown))
-        return signal_flow_svg([names[s].split("|") for s in SIGNAL_FLOW])
+        return signal_flow_svg([names[s].split("|") for s in SIGNAL_FLOW], FLOW_COLOURS[self.mode])
 
     def fill_contents(self):
         # Filled after everything else (see fill()), from the finished headings.
         return "{{contents}}"
 
 
-def signal_flow_svg(stages):
+# The diagram's colours in each layout: box, outline, name, detail, number and arrows.
+FLOW_COLOURS = {
+    "print": ("#f3f4f6", "#9aa0a9", "#111317", "#4a4e55", "#b07d00"),
+    "dark": ("#22252b", "#5c636e", "#ffffff", "#aab0b9", "#f0b429"),
+}
+
+
+def signal_flow_svg(stages, colours):
     """The stages as numbered boxes in two rows, left to right and then back,
-    joined by arrows. Each stage is [name, detail lines...]."""
+    joined by arrows. Each stage is [name, detail lines...]. WeasyPrint draws an
+    inline SVG with the SVG's own style sheet only, so the colours come with it."""
     per_row = (len(stages) + 1) // 2
     width, box_w, box_h, gap, row_gap = 656.0, 82.0, 58.0, 0.0, 34.0
     gap = (width - per_row * box_w) / (per_row - 1)
     parts = ['<svg class="flow" xmlns="http://www.w3.org/2000/svg" viewBox="0 0 %g %g" width="%g" height="%g" '
              'role="img">' % (width, 2 * box_h + row_gap + 4, width, 2 * box_h + row_gap + 4)]
-    parts.append('<defs><marker id="arrow" viewBox="0 0 8 8" refX="7" refY="4" markerWidth="6" markerHeight="6" '
-                 'orient="auto"><path class="flow-arrow-head" d="M0,0 L8,4 L0,8 z"/></marker></defs>')
+    box, outline, name, detail, accent = colours
+    parts.append('<style>text { font-family: Inter, "Noto Sans CJK JP", sans-serif; } '
+                 '.flow-box { fill: %s; stroke: %s; stroke-width: 0.8; } '
+                 '.flow-name { font-size: 9px; font-weight: 700; fill: %s; } '
+                 '.flow-detail { font-size: 7.2px; fill: %s; } '
+                 '.flow-number { font-size: 7px; font-weight: 700; fill: %s; } '
+                 '.flow-line { stroke: %s; stroke-width: 1.2; fill: none; } '
+                 '.flow-arrow-head { fill: %s; }</style>' % (box, outline, name, detail, accent, accent, accent))
     centres = []
+    number = 0
     for i, lines in enumerate(stages):
         row, column = divmod(i, per_row)
         if row == 1:
@@ -243,21 +272,34 @@ def signal_flow_svg(stages):
         centres.append((x, y))
         parts.append('<rect class="flow-box" x="%g" y="%g" width="%g" height="%g" rx="4" ry="4"/>'
                      % (x, y, box_w, box_h))
-        parts.append('<text class="flow-number" x="%g" y="%g">%d</text>' % (x + 5, y + 11, i + 1))
+        # The matrix's split and recombination frame the chain: the numbers are
+        # those of the chain's stages, as the list below the diagram counts them.
+        if 0 < i < len(stages) - 1:
+            number += 1
+            parts.append('<text class="flow-number" x="%g" y="%g">%d</text>' % (x + 5, y + 11, number))
         parts.append('<text class="flow-name" x="%g" y="%g" text-anchor="middle">%s</text>'
                      % (x + box_w / 2, y + 25, esc(lines[0])))
         for k, detail in enumerate(lines[1:]):
             parts.append('<text class="flow-detail" x="%g" y="%g" text-anchor="middle">%s</text>'
                          % (x + box_w / 2, y + 38 + 10 * k, esc(detail)))
+    # Arrows: a line and a head drawn as a triangle (WeasyPrint draws no markers).
+    head = 4.5
     for i in range(len(stages) - 1):
         (x0, y0), (x1, y1) = centres[i], centres[i + 1]
         if y0 == y1 and x1 > x0:
-            line = (x0 + box_w, y0 + box_h / 2, x1 - 1, y1 + box_h / 2)
+            ax, ay, bx, by = x0 + box_w, y0 + box_h / 2, x1, y1 + box_h / 2
+            tip = "%g,%g %g,%g %g,%g" % (bx, by, bx - head * 1.4, by - head, bx - head * 1.4, by + head)
+            bx -= head
         elif y0 == y1:
-            line = (x0, y0 + box_h / 2, x1 + box_w + 1, y1 + box_h / 2)
+            ax, ay, bx, by = x0, y0 + box_h / 2, x1 + box_w, y1 + box_h / 2
+            tip = "%g,%g %g,%g %g,%g" % (bx, by, bx + head * 1.4, by - head, bx + head * 1.4, by + head)
+            bx += head
         else:
-            line = (x0 + box_w / 2, y0 + box_h, x1 + box_w / 2, y1 - 1)
-        parts.append('<line class="flow-line" x1="%g" y1="%g" x2="%g" y2="%g" marker-end="url(#arrow)"/>' % line)
+            ax, ay, bx, by = x0 + box_w / 2, y0 + box_h, x1 + box_w / 2, y1
+            tip = "%g,%g %g,%g %g,%g" % (bx, by, bx - head, by - head * 1.4, bx + head, by - head * 1.4)
+            by -= head
+        parts.append('<line class="flow-line" x1="%g" y1="%g" x2="%g" y2="%g"/>' % (ax, ay, bx, by))
+        parts.append('<polygon class="flow-arrow-head" points="%s"/>' % tip)
     parts.append("</svg>")
     return "".join(parts)
 
@@ -275,8 +317,8 @@ def fill_contents(document):
     return "<ol>%s</ol>" % "".join(entries)
 
 
-def fill(source, data, language, version):
-    document = re.sub(r"\{\{(.+?)\}\}", Filler(data, language, version), source, flags=re.S)
+def fill(source, data, language, version, mode="print"):
+    document = re.sub(r"\{\{(.+?)\}\}", Filler(data, language, version, mode), source, flags=re.S)
     return document.replace("{{contents}}", fill_contents(document))
 
 
@@ -305,7 +347,7 @@ def render(source_path, mode, pictures, output, version):
     language = re.search(r'<html lang="(\w+)"', source)
     if not language or language.group(1) not in KEY_LABELS:
         raise GuideError("%s: no <html lang> of a known language" % source_path)
-    document = fill(source, data, language.group(1), version)
+    document = fill(source, data, language.group(1), version, mode)
     document = document.replace("<html ", '<html class="%s" ' % mode, 1)
 
     here = os.path.dirname(os.path.abspath(source_path))
