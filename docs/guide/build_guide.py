@@ -81,6 +81,9 @@ KEY_PLACES = {
 }
 
 
+WORD_JOINER = "\u2060"
+
+
 class GuideError(Exception):
     pass
 
@@ -174,14 +177,15 @@ class Filler:
         return esc(self.by_id[identifier]["name"].strip())
 
     def fill_path(self, path):
-        # Each folder name with the separator after it is kept whole (the drive
-        # joins the folder after it); a line may break between them.
-        pieces = re.findall(r"[^\\/]*[\\/]?", path)
-        pieces = [piece for piece in pieces if piece]
+        # A line may break only after a separator: the blanks of a folder name
+        # do not break, and a word joiner holds every other character to its
+        # neighbours (line breaking would otherwise part "C:" from "\\Users").
+        # A drive or a home folder stays with the folder after it.
+        pieces = [piece for piece in re.findall(r"[^\\/]*[\\/]?", path) if piece]
         if len(pieces) > 1 and re.fullmatch(r"[A-Za-z]:\\|~/|%\w+%\\", pieces[0]):
             pieces[0:2] = [pieces[0] + pieces[1]]
-        return '<span class="file path">%s</span>' % "\u200b".join(
-            '<span class="seg">%s</span>' % esc(piece) for piece in pieces)
+        joined = [WORD_JOINER.join(esc(piece).replace(" ", "\u00a0")) for piece in pieces]
+        return '<span class="file path">%s</span>' % "\u200b".join(joined)
 
     def fill_product(self):
         return esc(self.texts["product"])
@@ -277,8 +281,12 @@ def signal_flow_svg(stages, colours):
         if 0 < i < len(stages) - 1:
             number += 1
             parts.append('<text class="flow-number" x="%g" y="%g">%d</text>' % (x + 5, y + 11, number))
-        parts.append('<text class="flow-name" x="%g" y="%g" text-anchor="middle">%s</text>'
-                     % (x + box_w / 2, y + 25, esc(lines[0])))
+        # A long name is set smaller to stay inside its box (a rough width: full
+        # width for CJK characters, a little over half for Latin ones).
+        estimate = sum(9.0 if ord(ch) > 0x2e80 else 5.6 for ch in lines[0])
+        size = min(9.0, 9.0 * (box_w - 8) / estimate)
+        parts.append('<text class="flow-name" x="%g" y="%g" text-anchor="middle" style="font-size: %.2fpx">%s</text>'
+                     % (x + box_w / 2, y + 25, size, esc(lines[0])))
         for k, detail in enumerate(lines[1:]):
             parts.append('<text class="flow-detail" x="%g" y="%g" text-anchor="middle">%s</text>'
                          % (x + box_w / 2, y + 38 + 10 * k, esc(detail)))

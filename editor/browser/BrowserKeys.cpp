@@ -7,19 +7,19 @@ using KP = juce::KeyPress;
 const std::array<Key, 13>& all()
 {
     static const std::array<Key, 13> keys { {
-    { Place::anywhere, 'S', true, Action::saveSelected },
-    { Place::list, KP::upKey, false, Action::previousPreset },
-    { Place::list, KP::downKey, false, Action::nextPreset },
-    { Place::list, KP::returnKey, false, Action::closeBrowser },
-    { Place::list, KP::leftKey, false, Action::toTree },
-    { Place::tree, KP::upKey, false, Action::previousFolder },
-    { Place::tree, KP::downKey, false, Action::nextFolder },
-    { Place::tree, KP::homeKey, false, Action::firstFolder },
-    { Place::tree, KP::endKey, false, Action::lastFolder },
-    { Place::tree, KP::pageUpKey, false, Action::pageUp },
-    { Place::tree, KP::pageDownKey, false, Action::pageDown },
-    { Place::tree, KP::returnKey, false, Action::openFolder },
-    { Place::tree, KP::rightKey, false, Action::toList },
+        { Place::anywhere, 'S', true, Action::saveSelected },
+        { Place::list, KP::upKey, false, Action::previousPreset },
+        { Place::list, KP::downKey, false, Action::nextPreset },
+        { Place::list, KP::returnKey, false, Action::closeBrowser },
+        { Place::list, KP::leftKey, false, Action::toTree },
+        { Place::tree, KP::upKey, false, Action::previousFolder },
+        { Place::tree, KP::downKey, false, Action::nextFolder },
+        { Place::tree, KP::homeKey, false, Action::firstFolder },
+        { Place::tree, KP::endKey, false, Action::lastFolder },
+        { Place::tree, KP::pageUpKey, false, Action::pageUp },
+        { Place::tree, KP::pageDownKey, false, Action::pageDown },
+        { Place::tree, KP::returnKey, false, Action::openFolder },
+        { Place::tree, KP::rightKey, false, Action::toList },
     } };
     return keys;
 }
@@ -33,7 +33,8 @@ bool matches (const Key& entry, const juce::KeyPress& key)
     {
         // Ctrl+S in either letter case, whatever else is held.
         const int code = key.getKeyCode();
-        return mods.isCtrlDown() && (code == entry.keyCode || code == juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) entry.keyCode));
+        return mods.isCtrlDown() &&
+            (code == entry.keyCode || code == juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) entry.keyCode));
     }
     if (entry.place == Place::tree && (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown()))
         return false;
@@ -86,8 +87,8 @@ juce::String keyName (const Key& key)
     // The framework's key codes are constants of the platform code, not
     // compile-time ones, so no switch.
     const std::pair<int, const char*> names[] = {
-        { KP::upKey, "Up" },     { KP::downKey, "Down" },       { KP::leftKey, "Left" },
-        { KP::rightKey, "Right" }, { KP::homeKey, "Home" },     { KP::endKey, "End" },
+        { KP::upKey, "Up" },          { KP::downKey, "Down" },          { KP::leftKey, "Left" },
+        { KP::rightKey, "Right" },    { KP::homeKey, "Home" },          { KP::endKey, "End" },
         { KP::pageUpKey, "Page Up" }, { KP::pageDownKey, "Page Down" }, { KP::returnKey, "Return" },
     };
     juce::String name = juce::String::charToString ((juce::juce_wchar) key.keyCode);
