@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -89,6 +90,8 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     latencySamples = oversampling.getLatency();
     outputWasNonFinite = false;
 
+    gainsStartAtTargets = true;
+
     // The drift clock starts again, and the first block recomputes every band.
     samplesProcessed = 0;
     driftStamps.fill (0);
@@ -167,6 +170,13 @@ void SubProcessor::processSlice (juce::AudioBuffer<double>& buffer, int start, i
 
     recoverNonFiniteState();
     applyPendingGainSettings();
+    // A prepare restarts the chain: the trims and the output level start at their
+    // values (the parameters arrive after the prepare) rather than ramp in from
+    // the zero they hold before the first one; the only fade-in after a prepare
+    // is the drive stage's, 5 ms long whatever the block size.
+    if (std::exchange (gainsStartAtTargets, false))
+        for (auto* ramp : { &trimInRamp, &mainOutRamp, &trimOutRamp })
+            ramp->jumpToTarget();
 
     bool clear = inputClear;
     processChain (work, numChannels, length, clear);
@@ -287,6 +297,7 @@ void SubProcessor::processEqualiser (double* const* ch, int numChannels, int n, 
 void SubProcessor::processBypassed (juce::AudioBuffer<double>& buffer) noexcept
 {
     oversampling.getDelayLine().processBuffer (buffer);
+    driveStage.skipUnheardBlock();
 }
 
 namespace

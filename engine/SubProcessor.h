@@ -173,6 +173,8 @@ private:
     std::array<std::unique_ptr<BandFilter>, numBands> bandFilters;
 
     GainRamp mainOutRamp, trimInRamp, trimOutRamp;
+    // Set by prepare: the first block starts the three gains at their targets.
+    bool gainsStartAtTargets = false;
 
     // Bands 8 to 10 run inside it at twice the rate.
     OversamplingHolder oversampling;

@@ -13,6 +13,8 @@ void VoicingCurve::prepare (const juce::dsp::ProcessSpec& spec, float newMinimum
 {
     sineSaturator->prepare (spec);
     cubicSaturator->prepare (spec);
+    sineSaturator->startAtNextAmount();
+    cubicSaturator->startAtNextAmount();
     sineSaturator->setMode (T_283::sine);
     cubicSaturator->setMode (T_283::cubic);
     setCutoff (defaultCutoff);
