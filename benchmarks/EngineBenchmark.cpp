@@ -11,6 +11,10 @@
 // It also fits ns per block = fixed + per-frame x block over the block sizes and
 // prints both terms: the fixed term is what a block costs whatever its length.
 //
+// Targets are judged on the bundle's rows; with --baseline-kernels (the SSE2
+// kernels on a processor that has AVX2) on the processor's, since the bundle
+// picks its kernels for itself.
+//
 // --profile <busy|defaults|silence> <block> <seconds> [bundle]: no timing, only
 // that many seconds of 48 kHz audio through the processor (or the bundle), for
 // an instruction counter such as callgrind.
@@ -154,6 +158,13 @@ void chain (benchmark::State& state)
 {
     const double rate = (double) state.range (0);
     const int blockSize = (int) state.range (1);
+
+    // The bundle is a module of its own that picks its kernels itself.
+    if (host == Host::bundle && baselineKernelsOnly)
+    {
+        state.SkipWithError ("--baseline-kernels: the bundle chooses its own kernels");
+        return;
+    }
 
     juce::String error;
     auto p = makeChain (settings, host, rate, blockSize, std::is_same<Sample, double>::value, error);
@@ -356,11 +367,13 @@ void printSummary (const FastestRunReporter& reporter)
                     continue;
                 double target = baselineKernelsOnly ? (block == 512 ? baselineFil4Target : 0.0) : fil4Target (block);
                 juce::String meets = "-";
-                if (target > 0.0 && bundle != nullptr && fil4 != nullptr)
+                // With the SSE2 kernels forced only the processor in this program runs them.
+                const auto* judged = baselineKernelsOnly ? direct : bundle;
+                if (target > 0.0 && judged != nullptr && fil4 != nullptr)
                 {
-                    meets = verdict (*bundle / *fil4 <= target);
+                    meets = verdict (*judged / *fil4 <= target);
                     if (! baselineKernelsOnly && block >= 32)
-                        meets << (*bundle / *fil4 <= fil4Stretch ? " (stretch)" : "");
+                        meets << (*judged / *fil4 <= fil4Stretch ? " (stretch)" : "");
                 }
                 std::printf ("  %6d %6d %-7s %9s %9s %9s %9s %9s %9s %8s %11s\n", rate, block, type,
                              ns (bundle).toRawUTF8(), ns (direct).toRawUTF8(), ns (fil4).toRawUTF8(),
