@@ -71,5 +71,5 @@ void VoicingCurve::process (double* const* channels, int numChannels, int numSam
         return;
     }
     cubicSaturator->processBlock (channels, numChannels, numSamples);
-    blockgain::multiply (channels, numChannels, numSamples, blockgain::decibelsToGain ((double) getMakeUpDb()));
+    blockgain::multiply (channels, numChannels, numSamples, makeUpGain ((double) getMakeUpDb()));
 }
