@@ -376,16 +376,19 @@ TEST_F (PresetManager, PipesUnderTheSettingsOrAPresetNameNeitherWaitNorAreDelete
     ASSERT_TRUE (makeFifo (pipe));
     const auto limit = std::chrono::milliseconds (5000);
 
-    EXPECT_TRUE (returnsWithin (
-        limit, [this] { makeManager(); }, settings));
+    const auto openManagerAndBrowser = [this]
+    {
+        makeManager();
+        openBrowser();
+    };
+    EXPECT_TRUE (returnsWithin (limit, openManagerAndBrowser, settings));
     EXPECT_EQ (kindOf (settings.getSiblingFile (settings.getFileName() + ".damaged")), (mode_t) S_IFIFO);
-    openBrowser();
     const auto stateBefore = processor->getValueTreeState().copyState().toXmlString();
 
     const int row = manager->listModel.rowOfPath (pipe.getFullPathName());
     ASSERT_GE (row, 0);
-    EXPECT_TRUE (returnsWithin (
-        limit, [&] { clickRow (row); }, pipe));
+    const auto choosePipe = [&] { clickRow (row); };
+    EXPECT_TRUE (returnsWithin (limit, choosePipe, pipe));
     EXPECT_EQ (alerts.joinIntoString ("\n"), "Load Preset | Couldn't read the preset file.");
     EXPECT_EQ (processor->getValueTreeState().copyState().toXmlString(), stateBefore);
     EXPECT_EQ (kindOf (pipe), (mode_t) S_IFIFO);
