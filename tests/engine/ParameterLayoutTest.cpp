@@ -1,5 +1,7 @@
 // The 81 host parameters as the processor publishes them in-process.
 
+#include "engine/ChoiceParameter.h"
+#include "engine/FloatParameter.h"
 #include "engine/PluginProcessor.h"
 #include "engine/SwitchParameter.h"
 #include "support/ExpectedParameters.h"
@@ -66,7 +68,7 @@ TEST_F (ParameterLayout, PublishesAllParametersInHostOrderWithNamesAndDefaults)
                 break;
             case Kind::choice:
             {
-                auto* c = dynamic_cast<juce::AudioParameterChoice*> (p);
+                auto* c = dynamic_cast<ChoiceParameter*> (p);
                 ASSERT_NE (c, nullptr);
                 EXPECT_EQ (c->choices.size(), e.numChoices);
                 EXPECT_EQ (p->getDefaultValue(), 0.0f);
@@ -74,7 +76,7 @@ TEST_F (ParameterLayout, PublishesAllParametersInHostOrderWithNamesAndDefaults)
             }
             case Kind::continuous:
             {
-                ASSERT_NE (dynamic_cast<juce::AudioParameterFloat*> (p), nullptr);
+                ASSERT_NE (dynamic_cast<FloatParameter*> (p), nullptr);
                 const auto& range = p->getNormalisableRange();
                 EXPECT_EQ (range.start, e.start);
                 EXPECT_EQ (range.end, e.end);
