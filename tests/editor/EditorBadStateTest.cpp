@@ -30,8 +30,8 @@ juce::MemoryBlock blockOf (const juce::String& xml)
     return out.getMemoryBlock();
 }
 
-// Every parameter as a PARAM child at "nan", then as a settings entry and as an
-// unknown element carrying its identifier; the display settings at values no
+// Every parameter as a PARAM child at "nan", then as an unknown element and last
+// (the child the framework reads) as a settings entry carrying its identifier; the display settings at values no
 // reader can use.
 juce::MemoryBlock badState()
 {
@@ -39,7 +39,7 @@ juce::MemoryBlock badState()
     for (const auto& e : expectedParameters())
         xml << "<PARAM id=\"" << e.id << "\" value=\"nan\"/>";
     for (const auto& e : expectedParameters())
-        xml << "<EXTRA id=\"" << e.id << "\" value=\"nan\"/><FOO id=\"" << e.id << "\" value=\"-inf\"/>";
+        xml << "<FOO id=\"" << e.id << "\" value=\"-inf\"/><EXTRA id=\"" << e.id << "\" value=\"nan\"/>";
 
     struct Setting
     {

@@ -224,8 +224,9 @@ TEST_F (ValueSafety, ADefaultPresetWithBadValuesGivesNewInstancesLegalValues)
 
 // The host's own road: whatever number it sends, from whichever thread (the
 // audio thread among them, so without allocating), the parameter holds a
-// finite legal value and tells its listeners one.
-TEST_F (ValueSafety, TheHostCannotSetAValueOutsideTheRange)
+// finite legal value and tells its listeners one; whatever text it hands over
+// gives one.
+TEST_F (ValueSafety, TheHostCannotSetAValueOrTextOutsideTheRange)
 {
     PluginProcessor p;
     struct Row
@@ -270,11 +271,8 @@ TEST_F (ValueSafety, TheHostCannotSetAValueOutsideTheRange)
         EXPECT_TRUE (std::isfinite (sub.params.eqSat.load()));
         EXPECT_TRUE (std::isfinite (sub.params.trimIn.load()));
     }
-}
 
-TEST_F (ValueSafety, TypedTextGivesAFiniteLegalValue)
-{
-    PluginProcessor p;
+    // Typed text, as a host passes it on: whatever it says, a finite legal value.
     for (const char* text : { "nan", "inf", "-inf", "1e30", "-1e30", "-0", "", "abc", "1e999", "NaN dB" })
     {
         for (const auto& e : expectedParameters())

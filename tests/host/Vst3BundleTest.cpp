@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <iostream>
+#include <limits>
 
 using tarvolo::test::expectedParameters;
 using tarvolo::test::Kind;
@@ -357,9 +358,10 @@ TEST_F (HostedPlugin, ANewInstanceCreatesTheDefaultPresetInTheDocumentsFolder)
         << documents.getFullPathName();
 }
 
-// Every parameter set by the host at a value away from any step, the state saved
-// and restored into a new instance: the new instance holds every value the first
-// one held, and plays the same.
+// Every parameter set by the host at a value away from any step (and some at
+// values no parameter can hold), the state saved and restored into a new
+// instance: the new instance holds every value the first one held, and plays the
+// same.
 TEST_F (HostedPlugin, EveryParameterRoundTripsThroughTheStateIntoANewInstance)
 {
     const float awkward[] = {
@@ -371,6 +373,19 @@ TEST_F (HostedPlugin, EveryParameterRoundTripsThroughTheStateIntoANewInstance)
         params[i]->setValueNotifyingHost (awkward[i % 10]);
     // Bypass stays off, so the sound depends on every other value.
     parameterNamed ("Bypass")->setValueNotifyingHost (0.0f);
+    // And a host that sends what no parameter can hold: the gain stages that once
+    // went silent on a NaN, and a band gain, a Q, a drive and a switch.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::pair<const char*, float> illegal[] = {
+        { "MainOut", nan }, { "Eq Sat", nan }, { "Trim IN", inf },  { "Trim OUT ", -inf }, { "Voicing Sat", 1.5f },
+        { "EQ 3", -0.5f },  { "Q2 Max", nan }, { "Drive 2", 2.0f }, { "EQ4 Actv", nan },
+    };
+    for (const auto& [name, value] : illegal)
+    {
+        auto* p = parameterNamed (name);
+        ASSERT_NE (p, nullptr) << name;
+        p->setValueNotifyingHost (value);
+    }
 
     auto render = [] (juce::AudioPluginInstance& instance)
     {
@@ -395,6 +410,12 @@ TEST_F (HostedPlugin, EveryParameterRoundTripsThroughTheStateIntoANewInstance)
 
     // The host hands parameter changes to the plug-in's processor with a block.
     const auto firstSound = render (*plugin);
+    double firstEnergy = 0.0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int n = 0; n < firstSound.getNumSamples(); ++n)
+            firstEnergy += firstSound.getSample (ch, n) * firstSound.getSample (ch, n);
+    ASSERT_TRUE (std::isfinite (firstEnergy));
+    ASSERT_GT (firstEnergy, 1e-6 * firstSound.getNumSamples()); // not silent: an RMS above -60 dB
     pumpFor (100);
 
     juce::MemoryBlock state;
