@@ -143,7 +143,9 @@ void expectStateMatchesTheParameters (PluginProcessor& p, const std::string& wha
         EXPECT_EQ (children, 1) << what << " " << e.id;
         EXPECT_EQ (parameterOf (second, e.id).getValue(), param.getValue()) << what << " " << e.id;
     }
-    EXPECT_EQ (second.getSettingValue (cv_t596_presetname, settingsType).toString(), "Kept") << what;
+    EXPECT_EQ (second.getSettingValue (cv_t596_presetname, settingsType).toString(),
+               p.getSettingValue (cv_t596_presetname, settingsType).toString())
+        << what;
 }
 
 void expectEveryParameterHolds (PluginProcessor& p, const juce::String& text, const std::string& what)
@@ -186,6 +188,7 @@ TEST_F (ValueSafety, ARestoredStateGivesEveryParameterAFiniteLegalValueWhereverT
             p.setStateInformation (block.getData(), (int) block.getSize());
 
             expectEveryParameterHolds (p, bad, what);
+            EXPECT_EQ (p.getSettingValue (cv_t596_presetname, settingsType).toString(), "Kept") << what;
             for (int i = 0; i < 2; ++i)
                 EXPECT_TRUE (std::isfinite (p.subProcessors[(size_t) i].params.mainOut.load())) << what;
             expectStateMatchesTheParameters (p, what);
@@ -198,6 +201,31 @@ TEST_F (ValueSafety, ARestoredStateGivesEveryParameterAFiniteLegalValueWhereverT
             EXPECT_TRUE (std::isfinite (rms)) << what;
             EXPECT_GT (rms, 1.0e-4) << what;
         }
+    }
+}
+
+// Raw text of a restore never reaches the next save: a value out of range, or an
+// attribute given twice, is saved as the value the parameter plays.
+TEST_F (ValueSafety, TheRawTextOfARestoreIsNotSavedAgain)
+{
+    const char* const children[] = {
+        "<PARAM id=\"cv_t596_drive_sldr\" value=\"1e30\"/>",
+        "<PARAM id=\"cv_t596_drive_sldr\" value=\"0.0\" value=\"nan\"/>",
+        "<PARAM id=\"cv_t596_drive_sldr\" value=\"nan\" value=\"0.0\"/>",
+        "<PARAM id=\"cv_t596_drive_sldr\" value=\" 42 \"/>",
+        "<PARAM id=\"cv_t596_drive_sldr\" value=\"42.4\"/>",
+        "<PARAM id=\"cv_t596_drive_sldr\"/>",
+    };
+    for (const char* child : children)
+    {
+        PluginProcessor p;
+        tarvolo::test::setParameter (p, cv_t596_drive_sldr, 10.0f);
+        const auto block = blockOf ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <T596>" + juce::String (child) +
+                                    "<EXTRA id=\"cv_t596_presetname\" value=\"Kept\"/></T596>");
+        p.setStateInformation (block.getData(), (int) block.getSize());
+        const auto drive = p.getValueTreeState().getRawParameterValue (cv_t596_drive_sldr)->load();
+        EXPECT_TRUE (std::isfinite (drive) && drive >= 0.0f && drive <= 100.0f) << child;
+        expectStateMatchesTheParameters (p, child);
     }
 }
 
