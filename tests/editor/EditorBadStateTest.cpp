@@ -194,3 +194,26 @@ TEST (EditorBadState, AControlFedAValueItCannotShowTakesTheParameterDefault)
     for (auto* s : sliders)
         EXPECT_TRUE (std::isfinite (s->getValue())) << s->getName();
 }
+
+// A stored window size is restored only when it is a usable one: a size that is
+// no number, or larger than any display, gives the design size.
+TEST (EditorBadState, AStoredSizeThatIsNoUsableSizeGivesTheDesignSize)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Row
+    {
+        float w, h;
+        int expectedW, expectedH;
+    };
+    const Row rows[] = {
+        { 1862.0f, 978.0f, 1862, 978 }, // a usable size of the editor's shape is kept
+        { nan, nan, 931, 489 },         { inf, inf, 931, 489 },          { 1.9e30f, 1e30f, 931, 489 },
+        { 3.4e38f, 1.7e38f, 931, 489 }, { -1862.0f, -978.0f, 931, 489 },
+    };
+    for (const auto& r : rows)
+    {
+        const auto size = PluginEditor::sizeFromSettings (r.w, r.h);
+        EXPECT_EQ (size.x, r.expectedW) << r.w << " x " << r.h;
+        EXPECT_EQ (size.y, r.expectedH) << r.w << " x " << r.h;
+    }
+}
