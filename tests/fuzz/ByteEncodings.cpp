@@ -118,8 +118,9 @@ std::string damageEncoding (std::string& text, juce::Random& r)
     }
     if (choice < 72)
     {
-        static const char* const others[] { "\xf8\x88\x80\x80\xbc", "\xfc\x84\x80\x80\x80\xbc", "\xfe", "\xff",
-                                            "\xf4\x90\x80\x80", "\xc1\xbf" };
+        static const char* const others[] {
+            "\xf8\x88\x80\x80\xbc", "\xfc\x84\x80\x80\x80\xbc", "\xfe", "\xff", "\xf4\x90\x80\x80", "\xc1\xbf"
+        };
         for (int k = between (r, 1, 8); --k >= 0;)
             text.insert (somewhere (text, r), pick (r, others));
         return "invalid lead bytes";

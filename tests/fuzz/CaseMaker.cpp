@@ -58,14 +58,16 @@ CaseMaker::CaseMaker (CaseMakerSetup s)
     for (const auto& block : setup.states)
         if (auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize()))
             stateModels.push_back (nodeOf (*xml));
-    if (auto xml = juce::parseXML (juce::String::fromUTF8 (setup.favouritesText.data(), (int) setup.favouritesText.size())))
+    if (auto xml =
+            juce::parseXML (juce::String::fromUTF8 (setup.favouritesText.data(), (int) setup.favouritesText.size())))
         favouritesModel = nodeOf (*xml);
     jassert (! stateModels.empty());
 }
 
 bool CaseMaker::allowed (Family f) const
 {
-    return setup.families.empty() || std::find (setup.families.begin(), setup.families.end(), f) != setup.families.end();
+    return setup.families.empty() ||
+        std::find (setup.families.begin(), setup.families.end(), f) != setup.families.end();
 }
 
 Family CaseMaker::primaryFamily (juce::Random& r, bool forFavourites) const
@@ -90,8 +92,8 @@ FuzzCase CaseMaker::make (int index) const
     bool anyForFavourites = false;
     for (auto f : allFamilies)
         anyForFavourites = anyForFavourites || (allowed (f) && appliesToFavourites (f));
-    const bool favourites = setup.favourites && anyForFavourites &&
-        (! setup.stateBlocks || chance (r, favouritesShare));
+    const bool favourites =
+        setup.favourites && anyForFavourites && (! setup.stateBlocks || chance (r, favouritesShare));
     c.target = favourites ? Target::favourites : Target::stateBlock;
 
     const auto primary = primaryFamily (r, favourites);
@@ -105,9 +107,7 @@ FuzzCase CaseMaker::make (int index) const
     }
 
     auto joins = [&] (Family f)
-    {
-        return f == primary || (allowed (f) && primary != Family::legacy && chance (r, joinChance));
-    };
+    { return f == primary || (allowed (f) && primary != Family::legacy && chance (r, joinChance)); };
     juce::StringArray kinds;
 
     auto model = favourites ? favouritesModel : stateModels[(size_t) r.nextInt ((int) stateModels.size())];
@@ -120,7 +120,8 @@ FuzzCase CaseMaker::make (int index) const
     auto text = textOf (model, r.nextInt (10) != 0);
     if (joins (Family::forms))
         for (int k = r.nextInt (4) == 0 ? 2 : 1; --k >= 0;)
-            kinds.add (juce::String ("forms: ") + damageForm (text, r, setup.words, c, favourites ? "PROPERTIES" : "T596"));
+            kinds.add (juce::String ("forms: ") +
+                       damageForm (text, r, setup.words, c, favourites ? "PROPERTIES" : "T596"));
     if (joins (Family::encoding))
         for (int k = r.nextInt (4) == 0 ? 2 : 1; --k >= 0;)
             kinds.add (juce::String ("encoding: ") + damageEncoding (text, r));

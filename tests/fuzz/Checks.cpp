@@ -123,8 +123,8 @@ juce::String savedStateFault (PluginProcessor& p, PluginProcessor* mirror)
         const double plays = ranged->convertFrom0to1 (ranged->getValue());
         const double tolerance = 1.0e-5 * (range.end - range.start) + 1.0e-6 * std::abs (plays) + 1.0e-9;
         if (std::abs (text.getDoubleValue() - plays) > tolerance)
-            return "the saved state's entry for " + id + " (" + entry->getTagName() + ") says " + text.substring (0, 40) +
-                " while it plays " + juce::String (plays);
+            return "the saved state's entry for " + id + " (" + entry->getTagName() + ") says " +
+                text.substring (0, 40) + " while it plays " + juce::String (plays);
     }
 
     if (mirror != nullptr)

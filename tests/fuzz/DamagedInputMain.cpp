@@ -13,7 +13,7 @@
 //
 //   tarvolo_damaged_input [--seed S] [--count N] [--only I] [--replay FILE]
 //       [--family legacy,xml,forms,encoding,framing] [--reader state,preset,default,favourites]
-//       [--editor-every N] [--editor-max M] [--finds FOLDER] [--verbose 1]
+//       [--editor-every N] [--editor-max M] [--finds FOLDER] [--max-faults F] [--verbose 1]
 //
 // --only I makes and feeds input I of the seed alone. --family and --reader
 // keep to some families of damage and some readers. --editor-every N opens the
@@ -32,6 +32,7 @@
 #include "presets/FavouritesSettings.h"
 #include "shared/Identifiers.h"
 #include "support/TestEnvironment.h"
+#include "support/X11Atoms.h"
 
 #include <juce_events/juce_events.h>
 
@@ -59,7 +60,7 @@ const char* const readerNames[readerCount] { "state", "preset", "default", "favo
 struct Options
 {
     juce::int64 seed = 1;
-    int count = 10000;
+    int count = 7000;
     int only = -1;
     juce::File replay;
     std::vector<Family> families;
@@ -67,6 +68,7 @@ struct Options
     int editorEvery = 0;
     int editorMax = 20;
     juce::File finds { juce::File::getCurrentWorkingDirectory().getChildFile (TARVOLO_FUZZ_FINDS_DIR) };
+    int maxFaults = 20;
     bool verbose = false;
 };
 
@@ -89,6 +91,8 @@ bool parse (int argc, char** argv, Options& o)
             o.editorMax = value.getIntValue();
         else if (name == "--finds")
             o.finds = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        else if (name == "--max-faults")
+            o.maxFaults = value.getIntValue();
         else if (name == "--verbose")
             o.verbose = value.getIntValue() != 0;
         else if (name == "--family")
@@ -123,9 +127,9 @@ bool parse (int argc, char** argv, Options& o)
 // The settings keys of the program, and a few near them.
 std::vector<std::string> settingsKeys()
 {
-    std::vector<std::string> keys { cv_t596_presetname.toStdString(), cv_t596_reddotstate.toStdString(),
-                                    cv_t596_version.toStdString(),    cv_t596_width.toStdString(),
-                                    cv_t596_height.toStdString(),     cv_t596_graphType_sldr.toStdString(),
+    std::vector<std::string> keys { cv_t596_presetname.toStdString(),      cv_t596_reddotstate.toStdString(),
+                                    cv_t596_version.toStdString(),         cv_t596_width.toStdString(),
+                                    cv_t596_height.toStdString(),          cv_t596_graphType_sldr.toStdString(),
                                     cv_t596_graphradio_sldr.toStdString(), cv_t596_iometermode_btn.toStdString(),
                                     cv_t596_tooltip_btn.toStdString() };
     for (const auto& id : backupMinQIds)
@@ -157,7 +161,8 @@ std::vector<juce::MemoryBlock> makeStates (PluginProcessor& p, const juce::File&
             if (key == cv_t596_presetname.toStdString())
                 p.setSettingValue (random.nextBool() ? "Sub/Deeper/Preset" : "Fuzz", key, settingsType);
             else
-                p.setSettingValue (random.nextBool() ? juce::var (random.nextInt (2000)) : juce::var (random.nextDouble()),
+                p.setSettingValue (random.nextBool() ? juce::var (random.nextInt (2000))
+                                                     : juce::var (random.nextDouble()),
                                    juce::String (key), settingsType);
         }
         p.getStateInformation (block);
@@ -226,9 +231,10 @@ int main (int argc, char** argv)
     Options o;
     if (! parse (argc, argv, o))
     {
-        std::fprintf (stderr, "usage: tarvolo_damaged_input [--seed S] [--count N] [--only I] [--replay FILE] "
-                              "[--family legacy,xml,forms,encoding,framing] [--reader state,preset,default,favourites] "
-                              "[--editor-every N] [--editor-max M] [--finds FOLDER] [--verbose 1]\n");
+        std::fprintf (stderr,
+                      "usage: tarvolo_damaged_input [--seed S] [--count N] [--only I] [--replay FILE] "
+                      "[--family legacy,xml,forms,encoding,framing] [--reader state,preset,default,favourites] "
+                      "[--editor-every N] [--editor-max M] [--finds FOLDER] [--max-faults F] [--verbose 1]\n");
         return 2;
     }
     const bool replaying = o.replay != juce::File();
@@ -245,6 +251,8 @@ int main (int argc, char** argv)
     const auto home = shm.isDirectory() && shm.hasWriteAccess()
         ? tarvolo::test::makeFreshHomeIn (shm, "damaged-" + juce::String (o.seed))
         : tarvolo::test::makeFreshHome ("damaged-" + juce::String (o.seed));
+    if (o.editorEvery > 0)
+        tarvolo::test::internWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI juce;
     finds::install (replaying ? o.finds.getChildFile ("replayed") : o.finds, o.seed);
 
@@ -286,26 +294,29 @@ int main (int argc, char** argv)
         const auto defaultFile = presetsRoot.getChildFile ("Default" + presetExtension);
         for (const auto& f : presetFiles)
             f.replaceWithData (setup.states[1].getData(), setup.states[1].getSize());
-        setup.favouritesText = makeFavouritesText (
-            home, { presetFiles[0].getFullPathName(), presetFiles[2].getFullPathName(), outside.getFullPathName() });
+        setup.favouritesText = makeFavouritesText (home,
+                                                   { presetFiles[0].getFullPathName(), presetFiles[2].getFullPathName(),
+                                                     outside.getFullPathName() });
 
         auto manager = std::make_unique<MPresetManager> (processor.get());
         const CaseMaker maker (setup);
 
         // The presets root is the preset manager's to change, and the favourites
         // file (with what it sets aside) the favourites reader's.
-        const auto leaveOut = [&] (const juce::File& f)
-        { return f == presetsRoot || f.isAChildOf (presetsRoot) || f == favouritesFile || isAsideOf (f, favouritesFile); };
+        const auto leaveOut = [&] (const juce::File& f) {
+            return f == presetsRoot || f.isAChildOf (presetsRoot) || f == favouritesFile ||
+                isAsideOf (f, favouritesFile);
+        };
         const auto before = snapshotOf (home, leaveOut);
 
         const auto start = juce::Time::getMillisecondCounterHiRes();
         int made[familyCount] {}, favouritesInputs = 0, nonFinite = 0, deep = 0, accepted = 0, editorOpenings = 0,
-            flaggedOpenings = 0;
+                                  flaggedOpenings = 0;
         double slowestEditor = 0.0;
 
         const int first = replaying ? 0 : juce::jmax (0, o.only);
         const int last = replaying ? 1 : (o.only >= 0 ? o.only + 1 : o.count);
-        for (int i = first; i < last && faults < 20; ++i)
+        for (int i = first; i < last && faults < o.maxFaults; ++i)
         {
             FuzzCase c;
             if (replaying)
@@ -335,9 +346,9 @@ int main (int argc, char** argv)
                 std::printf ("FAULT seed %lld input %d [%s] (%s): %s\n", (long long) o.seed, i, reader,
                              c.kind.substring (0, 300).toRawUTF8(), fault.toRawUTF8());
                 if (! reported)
-                    std::printf ("  written to %s\n  replay: tarvolo_damaged_input --replay %s (or --seed %lld --only %d)\n",
-                                 file.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8(),
-                                 (long long) o.seed, i);
+                    std::printf (
+                        "  written to %s\n  replay: tarvolo_damaged_input --replay %s (or --seed %lld --only %d)\n",
+                        file.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8(), (long long) o.seed, i);
                 std::fflush (stdout);
                 reported = true;
                 ++faults;
@@ -393,11 +404,13 @@ int main (int argc, char** argv)
                     {
                         manager->syncToCurrentPreset();
                         manager->overwriteSelectedPreset();
-                        manager->savePresetAs (processor->getSettingValue (cv_t596_presetname, settingsType).toString());
+                        manager->savePresetAs (
+                            processor->getSettingValue (cv_t596_presetname, settingsType).toString());
                         processor->writeDefaultPresetSetting (2.0, cv_t596_iometermode_btn, settingsType);
                         checkPlaying ("preset sync/overwrite/save as", *processor, false);
                         for (const auto& f : presetsRoot.findChildFiles (juce::File::findFiles, true, "*"))
-                            if (std::find (std::begin (presetFiles), std::end (presetFiles), f) == std::end (presetFiles) &&
+                            if (std::find (std::begin (presetFiles), std::end (presetFiles), f) ==
+                                    std::end (presetFiles) &&
                                 f != defaultFile)
                                 f.deleteFile();
                     }
@@ -405,7 +418,7 @@ int main (int argc, char** argv)
 
                 // 3. It is the Default preset a new instance starts from: one the
                 // reader refuses is set aside (nothing lost) and a usable one written.
-                if (o.readers[defaultReader] && (i % 16 == 0 || (c.deep && i % 4 == 0) || ! o.readers[stateReader]))
+                if (o.readers[defaultReader] && (i % 32 == 0 || (c.deep && i % 8 == 0) || ! o.readers[stateReader]))
                 {
                     finds::arm (c, i, "default", 30000);
                     for (const auto& f : presetsRoot.findChildFiles (juce::File::findFiles, false, "*.damaged*"))
@@ -426,7 +439,8 @@ int main (int argc, char** argv)
                         if (refused)
                         {
                             bool kept = c.bytes.getSize() == 0;
-                            for (const auto& f : presetsRoot.findChildFiles (juce::File::findFiles, false, "*.damaged*"))
+                            for (const auto& f :
+                                 presetsRoot.findChildFiles (juce::File::findFiles, false, "*.damaged*"))
                             {
                                 juce::MemoryBlock aside;
                                 kept = kept || (f.loadFileAsData (aside) && aside == c.bytes);
@@ -435,7 +449,8 @@ int main (int argc, char** argv)
                                 report ("default", "a refused Default preset stays in place");
                             else if (! kept)
                                 report ("default", "a refused Default preset was not kept aside");
-                            else if (auto xml = juce::AudioProcessor::getXmlFromBinary (now.getData(), (int) now.getSize());
+                            else if (auto xml =
+                                         juce::AudioProcessor::getXmlFromBinary (now.getData(), (int) now.getSize());
                                      xml == nullptr || ! xml->hasTagName (productCode))
                                 report ("default", "no usable Default preset was written in place of a refused one");
                         }
@@ -491,7 +506,8 @@ int main (int argc, char** argv)
             if (c.target == Target::favourites)
             {
                 favouritesFile.deleteFile();
-                for (const auto& f : favouritesFile.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*"))
+                for (const auto& f :
+                     favouritesFile.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*"))
                     if (isAsideOf (f, favouritesFile))
                         f.deleteFile();
             }

@@ -38,12 +38,8 @@ std::string damageFrame (juce::MemoryBlock& b, juce::Random& r)
         case 5: writeLength (b, length + 1); return "length counts the zero byte";
         case 6: writeLength (b, length + 2 + (juce::uint32) r.nextInt (100000)); return "length beyond the block";
         case 7: writeLength (b, (juce::uint32) r.nextInt ((int) juce::jmax (1u, length))); return "length short";
-        case 8:
-            b.setSize ((size_t) between (r, 0, 12), false);
-            return "cut inside the header";
-        case 9:
-            b.setSize ((size_t) between (r, 8, (int) size - 1), false);
-            return "cut inside the text";
+        case 8: b.setSize ((size_t) between (r, 0, 12), false); return "cut inside the header";
+        case 9: b.setSize ((size_t) between (r, 8, (int) size - 1), false); return "cut inside the text";
         case 10:
         {
             static const char* const magics[] { "vc2!", "VC2\0", "VC3!", "!2CV", "VC2 ", "\0\0\0\0" };
@@ -66,9 +62,7 @@ std::string damageFrame (juce::MemoryBlock& b, juce::Random& r)
             b.append (tail.getData(), tail.getSize());
             return "more behind the block";
         }
-        case 12:
-            b.removeSection (b.getSize() - 1, 1);
-            return "no zero byte";
+        case 12: b.removeSection (b.getSize() - 1, 1); return "no zero byte";
         default:
         {
             // The text alone, without any frame (a plain XML file as preset).

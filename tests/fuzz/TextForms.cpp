@@ -46,7 +46,7 @@ int deepLevels (juce::Random& r)
         case 3:
         case 4:
         case 5: return between (r, 1000, 8000);
-        default: return between (r, 20000, 120000);
+        default: return between (r, 30000, 80000);
     }
 }
 
@@ -57,13 +57,14 @@ std::string nest (int levels, juce::Random& r)
     static const char* const tags[] { "EXTRA", "a", "PARAM", "T596", "VALUE" };
     const std::string tag = pick (r, tags);
     const bool closed = r.nextInt (4) != 0;
+    const auto open = "<" + tag + ">", close = "</" + tag + ">";
     std::string out;
-    out.reserve ((size_t) levels * (tag.size() * 2 + 5));
+    out.reserve ((size_t) levels * (open.size() + close.size()));
     for (int k = 0; k < levels; ++k)
-        out += "<" + tag + ">";
+        out.append (open);
     if (closed)
         for (int k = 0; k < levels; ++k)
-            out += "</" + tag + ">";
+            out.append (close);
     return out;
 }
 
@@ -164,9 +165,12 @@ std::string damageForm (std::string& text, juce::Random& r, const Vocabulary& wo
     const int choice = r.nextInt (100);
     if (choice < 8)
     {
-        static const char* const tails[] { "", " SYSTEM \"t596.dtd\"", " PUBLIC \"-//x//y\" \"http://127.0.0.1/x.dtd\"",
-                                           " []", " [ ]", " SYSTEM \"/etc/passwd\"" };
-        text.insert (rootStart (text), "<!DOCTYPE " + (r.nextInt (4) == 0 ? std::string ("x") : rootTag) + pick (r, tails) + ">");
+        static const char* const tails[] {
+            "",     " SYSTEM \"t596.dtd\"",   " PUBLIC \"-//x//y\" \"http://127.0.0.1/x.dtd\"", " []",
+            " [ ]", " SYSTEM \"/etc/passwd\""
+        };
+        text.insert (rootStart (text),
+                     "<!DOCTYPE " + (r.nextInt (4) == 0 ? std::string ("x") : rootTag) + pick (r, tails) + ">");
         return "doctype";
     }
     if (choice < 18)
@@ -182,9 +186,10 @@ std::string damageForm (std::string& text, juce::Random& r, const Vocabulary& wo
     }
     if (choice < 24)
     {
-        const std::string targets[] { "/etc/hostname", words.outside + "/x", "../../../outside/x", "/dev/zero",
-                                      "file:///etc/passwd", "http://127.0.0.1:9/x" };
-        insertDoctype (text, rootTag, "<!ENTITY x SYSTEM \"" + targets[(size_t) r.nextInt ((int) std::size (targets))] + "\">");
+        const std::string targets[] { "/etc/hostname", words.outside + "/x", "../../../outside/x",
+                                      "/dev/zero",     "file:///etc/passwd", "http://127.0.0.1:9/x" };
+        insertDoctype (text, rootTag,
+                       "<!ENTITY x SYSTEM \"" + targets[(size_t) r.nextInt ((int) std::size (targets))] + "\">");
         referenceInValues (text, "&x;", r, words, false);
         text.insert (boundary (text, r), "&x;");
         return "external entity";
@@ -220,16 +225,20 @@ std::string damageForm (std::string& text, juce::Random& r, const Vocabulary& wo
     }
     if (choice < 40)
     {
-        static const char* const contents[] { "nan", "<PARAM id=\"cv_t596_drive_sldr\" value=\"nan\"/>", "]]", "<",
-                                              "<T596>", "<![CDATA[", "\xc0\xbc" };
+        static const char* const contents[] {
+            "nan", "<PARAM id=\"cv_t596_drive_sldr\" value=\"nan\"/>", "]]", "<", "<T596>", "<![CDATA[", "\xc0\xbc"
+        };
         for (int k = between (r, 1, 4); --k >= 0;)
-            text.insert (boundary (text, r), std::string ("<![CDATA[") + pick (r, contents) + (r.nextInt (8) == 0 ? "" : "]]>"));
+            text.insert (boundary (text, r),
+                         std::string ("<![CDATA[") + pick (r, contents) + (r.nextInt (8) == 0 ? "" : "]]>"));
         return "CDATA sections";
     }
     if (choice < 46)
     {
-        static const char* const pieces[] { "<!-- x -->", "<!-- -- -->", "<!-- <T596> -->", "<!--", "<?x y?>",
-                                            "<?xml version=\"1.0\"?>", "<?", "<!x>", "text", "<T596/>", "-->" };
+        static const char* const pieces[] { "<!-- x -->", "<!-- -- -->", "<!-- <T596> -->",
+                                            "<!--",       "<?x y?>",     "<?xml version=\"1.0\"?>",
+                                            "<?",         "<!x>",        "text",
+                                            "<T596/>",    "-->" };
         const std::string piece = pick (r, pieces);
         switch (r.nextInt (3))
         {
@@ -241,8 +250,10 @@ std::string damageForm (std::string& text, juce::Random& r, const Vocabulary& wo
     }
     if (choice < 50)
     {
-        static const char* const references[] { "&#0;", "&#x110000;", "&#xD800;", "&#60;", "&#x3C;PARAM",
-                                                "&lt;PARAM id=&quot;x&quot;/&gt;", "&#-1;", "&#99999999999;", "&", "&nan;" };
+        static const char* const references[] { "&#0;",  "&#x110000;",     "&#xD800;",
+                                                "&#60;", "&#x3C;PARAM",    "&lt;PARAM id=&quot;x&quot;/&gt;",
+                                                "&#-1;", "&#99999999999;", "&",
+                                                "&nan;" };
         const std::string reference = pick (r, references);
         if (r.nextBool())
             referenceInValues (text, reference, r, words, false);

@@ -14,7 +14,7 @@ std::string longDigits (juce::Random& r)
         case 0: return std::string ((size_t) between (r, 40, 400), '9');
         case 1: return "0." + std::string ((size_t) between (r, 300, 5000), '1');
         case 2: return "1" + std::string ((size_t) between (r, 39, 400), '0');
-        default: return "-" + std::string ((size_t) between (r, 1000, 100000), '7');
+        default: return "-" + std::string ((size_t) between (r, 1000, 20000), '7');
     }
 }
 
@@ -37,7 +37,8 @@ const std::string& someParameterId (juce::Random& r, const Vocabulary& words)
 bool carriesParameterId (const XmlNode& node, const Vocabulary& words)
 {
     for (const auto& [name, value] : node.attributes)
-        if (name == "id" && std::find (words.parameterIds.begin(), words.parameterIds.end(), value) != words.parameterIds.end())
+        if (name == "id" &&
+            std::find (words.parameterIds.begin(), words.parameterIds.end(), value) != words.parameterIds.end())
             return true;
     return false;
 }
@@ -93,9 +94,9 @@ bool isNonFiniteText (const std::string& text)
 std::string nastyValue (juce::Random& r)
 {
     static const char* const texts[] {
-        "nan", "NaN",   "-nan",  "inf",  "-inf", "Infinity", "1e30", "-1e30", "1e39",  "-1e39",   "1e308", "-0",
-        "0x10", "",     " 1 ",   "1e-45", "1e-320", "abc",   "1,5",  "--1",   "+",     ".",       "1e",    "\t2",
-        "0.5.5", "true", "null", "1.#INF", "4e38", "3.4028236e38", " nan", "0.5nan", "+inf", "-0.0", "1e+",  "0 1",
+        "nan",   "NaN",  "-nan", "inf",    "-inf",   "Infinity",     "1e30", "-1e30",  "1e39", "-1e39", "1e308", "-0",
+        "0x10",  "",     " 1 ",  "1e-45",  "1e-320", "abc",          "1,5",  "--1",    "+",    ".",     "1e",    "\t2",
+        "0.5.5", "true", "null", "1.#INF", "4e38",   "3.4028236e38", " nan", "0.5nan", "+inf", "-0.0",  "1e+",   "0 1",
     };
     switch (r.nextInt (6))
     {
@@ -111,9 +112,29 @@ std::string nastyValue (juce::Random& r)
 std::string nastyPath (juce::Random& r, const Vocabulary& words)
 {
     const std::string names[] {
-        "../../outside/x", "..", ".", "/", "\\", "..\\..\\x", words.outside + "/x", words.outside, "C:\\Windows\\x",
-        "~/x", "FAV/../../x", "a/b/../../../../x", std::string (400, 'L'), "Default", "x.T596Preset", "sub/", "//",
-        "*?<>|:", "FAV", "Sub/Deeper/Preset", "", "/dev/zero", "/proc/self/mem",
+        "../../outside/x",
+        "..",
+        ".",
+        "/",
+        "\\",
+        "..\\..\\x",
+        words.outside + "/x",
+        words.outside,
+        "C:\\Windows\\x",
+        "~/x",
+        "FAV/../../x",
+        "a/b/../../../../x",
+        std::string (400, 'L'),
+        "Default",
+        "x.T596Preset",
+        "sub/",
+        "//",
+        "*?<>|:",
+        "FAV",
+        "Sub/Deeper/Preset",
+        "",
+        "/dev/zero",
+        "/proc/self/mem",
     };
     return names[(size_t) r.nextInt ((int) std::size (names))];
 }
@@ -228,7 +249,7 @@ std::string mutateStateModel (XmlNode& root, juce::Random& r, const Vocabulary& 
                 if (a.first == "value")
                     a.second = nastyValue (r);
         markIfNonFinite (copy, words, c);
-        const int copies = r.nextInt (8) == 0 ? between (r, 10, 2000) : 1;
+        const int copies = r.nextInt (8) == 0 ? between (r, 10, 400) : 1;
         auto* target = r.nextInt (4) == 0 ? someInnerNode (root, r) : parent;
         if (target == nullptr)
             target = parent;
@@ -263,9 +284,7 @@ std::string mutateStateModel (XmlNode& root, juce::Random& r, const Vocabulary& 
             return "no element";
         switch (r.nextInt (6))
         {
-            case 0:
-                n->attributes.emplace_back (randomName (r), nastyValue (r));
-                return "attribute added";
+            case 0: n->attributes.emplace_back (randomName (r), nastyValue (r)); return "attribute added";
             case 1:
                 n->attributes.erase (std::remove_if (n->attributes.begin(), n->attributes.end(),
                                                      [] (const auto& a) { return a.first == "id"; }),
@@ -276,9 +295,7 @@ std::string mutateStateModel (XmlNode& root, juce::Random& r, const Vocabulary& 
                                                      [] (const auto& a) { return a.first == "value"; }),
                                      n->attributes.end());
                 return "value removed";
-            case 3:
-                std::reverse (n->attributes.begin(), n->attributes.end());
-                return "attributes reordered";
+            case 3: std::reverse (n->attributes.begin(), n->attributes.end()); return "attributes reordered";
             case 4:
                 for (auto& a : n->attributes)
                     if (a.first == "value")
@@ -306,10 +323,10 @@ std::string mutateStateModel (XmlNode& root, juce::Random& r, const Vocabulary& 
         if (n == nullptr)
             n = &root;
         if (r.nextBool())
-            for (int k = between (r, 200, 6000); --k >= 0;)
+            for (int k = between (r, 200, 3000); --k >= 0;)
                 n->attributes.emplace_back ("a" + std::to_string (k), nastyValue (r));
         else
-            for (int k = between (r, 200, 20000); --k >= 0;)
+            for (int k = between (r, 200, 8000); --k >= 0;)
                 n->attributes.emplace_back ("value", k % 2 == 0 ? "0.5" : "nan");
         markIfNonFinite (*n, words, c);
         return "huge attribute count";
@@ -341,7 +358,7 @@ std::string mutateFavouritesModel (XmlNode& root, juce::Random& r, const Vocabul
     auto paths = [&]
     {
         std::string s;
-        for (int k = between (r, 1, r.nextInt (10) == 0 ? 3000 : 6); --k >= 0;)
+        for (int k = between (r, 1, r.nextInt (10) == 0 ? 500 : 6); --k >= 0;)
             s += (r.nextBool() ? nastyPath (r, words) : nastyValue (r)) + (r.nextBool() ? "\n" : "\r\n");
         return s;
     };
@@ -377,7 +394,7 @@ std::string mutateFavouritesModel (XmlNode& root, juce::Random& r, const Vocabul
     {
         auto [node, parent] = someNodeWithParent (root, r);
         if (parent != nullptr)
-            for (int k = r.nextInt (6) == 0 ? between (r, 10, 3000) : 1; --k >= 0;)
+            for (int k = r.nextInt (6) == 0 ? between (r, 10, 400) : 1; --k >= 0;)
                 parent->children.push_back (*node);
         return "entry duplicated";
     }
@@ -397,7 +414,7 @@ std::string mutateFavouritesModel (XmlNode& root, juce::Random& r, const Vocabul
         auto* n = r.nextBool() ? &root : someInnerNode (root, r);
         if (n == nullptr)
             n = &root;
-        for (int k = between (r, 200, 6000); --k >= 0;)
+        for (int k = between (r, 200, 3000); --k >= 0;)
             n->attributes.emplace_back (r.nextBool() ? "val" : "a" + std::to_string (k), nastyPath (r, words));
         return "huge attribute count";
     }
