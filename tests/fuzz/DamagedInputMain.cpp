@@ -3,7 +3,8 @@
 // to the bytes and the frame, fed through every reader of such input: the
 // processor's setStateInformation; preset files through the preset manager's
 // load, previous/next, sync, overwrite and save-as; the Default preset that a
-// new processor starts from; the preset manager's favourites settings file.
+// new processor starts from; the preset manager's favourites settings file, as
+// a new browser reads it and as an open one reads it again.
 // After every input: every parameter finite and in range, the audio finite, the
 // saved state reading back to what plays, a refused input changing nothing, a
 // refused Default preset set aside and rewritten; on the way, nothing outside
@@ -12,7 +13,7 @@
 // written to a file, named after its seed and number, that --replay feeds again.
 //
 //   tarvolo_damaged_input [--seed S] [--count N] [--only I] [--replay FILE]
-//       [--family legacy,xml,forms,encoding,framing] [--reader state,preset,default,favourites]
+//       [--family legacy,xml,forms,encoding,framing] [--reader state,preset,default,favourites,reload]
 //       [--editor-every N] [--editor-max M] [--finds FOLDER] [--max-faults F] [--verbose 1]
 //
 // --only I makes and feeds input I of the seed alone. --family and --reader
@@ -53,9 +54,10 @@ enum Reader
     presetReader,
     defaultReader,
     favouritesReader,
+    reloadReader,
     readerCount
 };
-const char* const readerNames[readerCount] { "state", "preset", "default", "favourites" };
+const char* const readerNames[readerCount] { "state", "preset", "default", "favourites", "reload" };
 
 struct Options
 {
@@ -64,7 +66,7 @@ struct Options
     int only = -1;
     juce::File replay;
     std::vector<Family> families;
-    bool readers[readerCount] { true, true, true, true };
+    bool readers[readerCount] { true, true, true, true, true };
     int editorEvery = 0;
     int editorMax = 20;
     juce::File finds { juce::File::getCurrentWorkingDirectory().getChildFile (TARVOLO_FUZZ_FINDS_DIR) };
@@ -233,7 +235,7 @@ int main (int argc, char** argv)
     {
         std::fprintf (stderr,
                       "usage: tarvolo_damaged_input [--seed S] [--count N] [--only I] [--replay FILE] "
-                      "[--family legacy,xml,forms,encoding,framing] [--reader state,preset,default,favourites] "
+                      "[--family legacy,xml,forms,encoding,framing] [--reader state,preset,default,favourites,reload] "
                       "[--editor-every N] [--editor-max M] [--finds FOLDER] [--max-faults F] [--verbose 1]\n");
         return 2;
     }
@@ -285,7 +287,7 @@ int main (int argc, char** argv)
         setup.words.outside = outside.getFullPathName().toStdString();
         setup.families = o.families;
         setup.stateBlocks = o.readers[stateReader] || o.readers[presetReader] || o.readers[defaultReader];
-        setup.favourites = o.readers[favouritesReader];
+        setup.favourites = o.readers[favouritesReader] || o.readers[reloadReader];
 
         presetsRoot.getChildFile ("Sub/Deeper").createDirectory();
         const juce::File presetFiles[] { presetsRoot.getChildFile ("Fuzz" + presetExtension),
@@ -465,30 +467,39 @@ int main (int argc, char** argv)
                     defaultFile.replaceWithData (setup.states.back().getData(), setup.states.back().getSize());
                 }
             }
-            else if (o.readers[favouritesReader])
+            else
             {
                 // 4. The favourites settings file: read when a preset manager is
-                // built (each editor opening) and again before it changes the list.
-                finds::arm (c, i, "favourites", 30000);
+                // built (each editor opening).
                 favouritesFile.replaceWithData (c.bytes.getData(), c.bytes.getSize());
+                if (o.readers[favouritesReader])
                 {
-                    auto properties = favouritessettings::create();
-                    (void) properties->getValue (favouritessettings::favouritesKey);
+                    finds::arm (c, i, "favourites", 30000);
+                    {
+                        auto properties = favouritessettings::create();
+                        (void) properties->getValue (favouritessettings::favouritesKey);
+                    }
+                    if (i % 4 == 0 || replaying)
+                    {
+                        if (! favouritesFile.existsAsFile())
+                            favouritesFile.replaceWithData (c.bytes.getData(), c.bytes.getSize());
+                        MPresetManager another (processor.get());
+                    }
                 }
-                if (! favouritesFile.existsAsFile())
-                    favouritesFile.replaceWithData (c.bytes.getData(), c.bytes.getSize());
-                // A move that touches no favourite: the list reads the file again first.
-                manager->listModel.favouritesFollowMove (home.getChildFile ("no-such-preset"),
-                                                         home.getChildFile ("no-such-preset-either"));
-                if (i % 4 == 0 || replaying)
+                // 5. And read again by an open browser before it changes the list,
+                // when the file changed on disk under it (another editor saved).
+                if (o.readers[reloadReader])
                 {
+                    finds::arm (c, i, "reload", 30000);
                     if (! favouritesFile.existsAsFile())
                         favouritesFile.replaceWithData (c.bytes.getData(), c.bytes.getSize());
-                    MPresetManager another (processor.get());
+                    // A move that touches no favourite: the list reads the file first.
+                    manager->listModel.favouritesFollowMove (home.getChildFile ("no-such-preset"),
+                                                             home.getChildFile ("no-such-preset-either"));
                 }
             }
 
-            // 5. Now and then the editor opens on what the input left.
+            // 6. Now and then the editor opens on what the input left.
             const bool flagged = c.nonFiniteParameter && flaggedOpenings < o.editorMax;
             if (o.editorEvery > 0 && (i % o.editorEvery == 0 || flagged || replaying))
             {
