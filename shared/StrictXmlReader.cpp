@@ -149,7 +149,8 @@ public:
                 if (p + 1 < end && (p[1] == '!' || p[1] == '?'))
                     return {}; // CDATA, a declaration or a processing instruction
 
-                flushText (open.back());
+                if (! flushText (open.back()))
+                    return {};
                 if (p + 1 < end && p[1] == '/')
                 {
                     p += 2;
@@ -445,15 +446,17 @@ private:
         return true;
     }
 
-    // Text made only of white space is dropped, as the framework's parser drops it.
-    static void flushText (OpenElement& element)
+    // White space between elements is dropped, as the framework's parser drops
+    // it. Any other character data is refused: no file of ours holds any, and the
+    // framework's single-line writer dereferences a null line ending for an element
+    // that follows a text element, so such a tree could not even be written back.
+    static bool flushText (OpenElement& element)
     {
         if (element.text.empty())
-            return;
+            return true;
         const auto text = toString (element.text.data(), element.text.size());
-        if (text.containsNonWhitespaceChars())
-            element.children.emplace_back (juce::XmlElement::createTextElement (text));
         element.text.clear();
+        return ! text.containsNonWhitespaceChars();
     }
 
     // The element with its children in order (each put in front, which costs

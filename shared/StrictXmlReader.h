@@ -30,9 +30,10 @@
 // A NUL byte ends the text as it ends a framework string; only more NUL bytes
 // may follow it.
 //
-// The tree is the one the framework's parser builds from the same text: text
-// outside child elements becomes text elements (comments inside it skipped, CR LF
-// and a lone CR read as LF), and text made only of white space is dropped.
+// - no character data: between tags only white space (dropped, as the
+//   framework's parser drops it) and comments.
+//
+// The tree is the one the framework's parser builds from the same text.
 namespace strictxml
 {
 inline constexpr int maxNesting = 64;

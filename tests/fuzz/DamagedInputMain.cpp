@@ -204,8 +204,10 @@ juce::MemoryBlock stateOf (PluginProcessor& p)
 
 bool isAsideOf (const juce::File& f, const juce::File& original)
 {
+    // The first copy set aside is "<name>.damaged", later ones "<name>2.damaged" and
+    // so on (the framework numbers a name that exists before its extension).
     return f.getParentDirectory() == original.getParentDirectory() &&
-        f.getFileName().startsWith (original.getFileName() + ".damaged");
+        f.getFileName().startsWith (original.getFileName()) && f.getFileName().endsWith (".damaged");
 }
 
 // Opens the editor on the desktop, paints it and runs its timers a little;
@@ -304,10 +306,11 @@ int main (int argc, char** argv)
         const CaseMaker maker (setup);
 
         // The presets root is the preset manager's to change, and the favourites
-        // file (with what it sets aside) the favourites reader's.
-        const auto leaveOut = [&] (const juce::File& f) {
+        // file (with what it sets aside, and so its folder's listing) the favourites reader's.
+        const auto leaveOut = [&] (const juce::File& f)
+        {
             return f == presetsRoot || f.isAChildOf (presetsRoot) || f == favouritesFile ||
-                isAsideOf (f, favouritesFile);
+                f == favouritesFile.getParentDirectory() || isAsideOf (f, favouritesFile);
         };
         const auto before = snapshotOf (home, leaveOut);
 
@@ -523,6 +526,7 @@ int main (int argc, char** argv)
                         f.deleteFile();
             }
 
+            finds::disarm();
             if (i % 1000 == 0 || i == last - 1)
                 for (const auto& d : differences (before, snapshotOf (home, leaveOut)))
                     report ("outside the presets root", d);

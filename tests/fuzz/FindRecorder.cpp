@@ -124,6 +124,12 @@ void arm (const FuzzCase& c, int index, const char* reader, int deadlineMs)
     armed = true;
 }
 
+void disarm()
+{
+    armed = false;
+    deadline = 0;
+}
+
 juce::File record (const FuzzCase& c, int index)
 {
     const auto file = fileFor (c, index);

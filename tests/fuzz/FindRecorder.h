@@ -15,6 +15,9 @@ void install (const juce::File& folder, juce::int64 seed);
 // deadlineMs bounds how long it may take before the watchdog calls it a hang.
 void arm (const FuzzCase& c, int index, const char* reader, int deadlineMs);
 
+// The input is done with: nothing armed is written from now on, and no deadline runs.
+void disarm();
+
 // Writes the input (once per input) and returns its file.
 juce::File record (const FuzzCase& c, int index);
 

@@ -2,6 +2,7 @@
 
 #include "ByteEncodings.h"
 
+#include <string_view>
 #include <vector>
 
 namespace tarvolo::fuzz
@@ -86,12 +87,18 @@ bool referenceInValues (std::string& text, const std::string& reference, juce::R
         const auto valueStart = at + 7, valueEnd = text.find ('"', valueStart);
         if (valueEnd == std::string::npos)
             break;
-        const auto idAt = text.rfind ("id=\"", at);
-        if (idAt != std::string::npos && text.rfind ('<', at) < idAt)
+        // The id of the same tag: looked for between the tag's '<' and the value
+        // only, so a huge text costs no more per value than a small one.
+        if (const auto tagStart = text.rfind ('<', at); tagStart != std::string::npos)
         {
-            const auto id = text.substr (idAt + 4, text.find ('"', idAt + 4) - idAt - 4);
-            for (const auto& p : words.parameterIds)
-                parameter = parameter || p == id;
+            const auto tag = std::string_view (text).substr (tagStart, at - tagStart);
+            if (const auto idIn = tag.find ("id=\""); idIn != std::string_view::npos)
+            {
+                const auto idAt = tagStart + idIn;
+                const auto id = text.substr (idAt + 4, text.find ('"', idAt + 4) - idAt - 4);
+                for (const auto& p : words.parameterIds)
+                    parameter = parameter || p == id;
+            }
         }
         text.replace (valueStart, valueEnd - valueStart, reference);
     }

@@ -386,7 +386,7 @@ std::string mutateFavouritesModel (XmlNode& root, juce::Random& r, const Vocabul
         auto* n = someInnerNode (root, r);
         if (n == nullptr || n->attributes.empty())
             return "no attribute to repeat";
-        const auto& name = n->attributes[(size_t) r.nextInt ((int) n->attributes.size())].first;
+        const auto name = n->attributes[(size_t) r.nextInt ((int) n->attributes.size())].first;
         n->attributes.emplace_back (name, paths());
         return "attribute repeated";
     }
@@ -394,8 +394,12 @@ std::string mutateFavouritesModel (XmlNode& root, juce::Random& r, const Vocabul
     {
         auto [node, parent] = someNodeWithParent (root, r);
         if (parent != nullptr)
+        {
+            // A copy: node points into the very vector that grows.
+            const XmlNode copy = *node;
             for (int k = r.nextInt (6) == 0 ? between (r, 10, 400) : 1; --k >= 0;)
-                parent->children.push_back (*node);
+                parent->children.push_back (copy);
+        }
         return "entry duplicated";
     }
     if (choice < 72)

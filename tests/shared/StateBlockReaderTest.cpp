@@ -116,6 +116,12 @@ TEST (StateBlockReader, RefusesWhatAStateNeverHolds)
         { "'<' inside a value", state ("<EXTRA id=\"<\"/>"), false },
         { "a raw control character", state ("<EXTRA id=\"\x01\"/>"), false },
         { "an end tag of another name", state ("<EXTRA></PARAM>"), false },
+        { "white space and line breaks between elements",
+          header + "<T596>\n  <EXTRA id=\"k\" value=\"v\"/>\r\n\t</T596>\n", true },
+        { "character data inside the root", state ("x"), false },
+        { "character data before an element that has children",
+          header + "<T596>x<EXTRA id=\"k\"><EXTRA id=\"l\"/></EXTRA></T596>", false },
+        { "character data as an entity", state ("&amp;"), false },
         { "text after the root", state ("") + "x", false },
         { "a second root", state ("") + "<T596/>", false },
         { "bytes after a NUL", state ("") + std::string ("\0x", 2), false },
@@ -141,8 +147,8 @@ TEST (StateBlockReader, RefusesWhatAStateNeverHolds)
 }
 
 // What the framework writes (a whole state, preset names of any characters, its
-// properties file with header, line breaks and indentation, text elements)
-// reads back as the same tree the framework's parser builds from it.
+// properties file with header, line breaks and indentation) reads back as the
+// same tree the framework's parser builds from it.
 TEST (StateBlockReader, ReadsWhatTheFrameworkWritesAsItsOwnParserDoes)
 {
     tarvolo::test::ScopedFreshHome home ("strict-reader");
@@ -172,13 +178,11 @@ TEST (StateBlockReader, ReadsWhatTheFrameworkWritesAsItsOwnParserDoes)
     }
     {
         juce::XmlElement root ("ROOT");
-        root.addTextElement ("  text " + oddName + " ");
         auto* child = root.createNewChildElement ("CHILD");
         child->setAttribute ("name", oddName);
-        child->addTextElement ("inner");
-        root.addTextElement ("tail");
-        texts.emplace_back ("text elements, indented", root.toString().toStdString());
-        texts.emplace_back ("text elements, one line",
+        child->createNewChildElement ("GRANDCHILD")->setAttribute ("value", 0.5);
+        texts.emplace_back ("nested elements, indented", root.toString().toStdString());
+        texts.emplace_back ("nested elements, one line",
                             root.toString (juce::XmlElement::TextFormat().singleLine()).toStdString());
     }
 
