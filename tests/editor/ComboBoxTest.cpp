@@ -64,6 +64,18 @@ TEST (ComboBox, MainButtonReadsOneBeforeAnyChoice)
     EXPECT_EQ (box.getCurrentText(), "No ID");
 }
 
+// An open editor at rest wakes only for what it shows: the box, which does
+// nothing between clicks, keeps no timer running.
+TEST (ComboBox, RunsNoTimerAtRest)
+{
+    MComboBox box;
+    box.addItem ("A", 0);
+    box.addItem ("B", 1);
+    box.setSelectedItemIndex (1);
+    for (int id = 0; id < 16; ++id)
+        EXPECT_FALSE (box.isTimerRunning (id)) << id;
+}
+
 TEST (ComboBox, FollowsItsParameterBothWays)
 {
     ChoiceProcessor proc;
