@@ -12,10 +12,7 @@ SwitchParameter::SwitchParameter (const juce::ParameterID& id, const juce::Strin
 
 void SwitchParameter::setValue (float newValue)
 {
-    const float snapped = snap (newValue);
-    value.store (snapped, std::memory_order_relaxed);
-    if (snapped != newValue)
-        snappedMark.store (true);
+    value.store (snap (newValue), std::memory_order_relaxed);
 }
 
 juce::String SwitchParameter::getText (float normalised, int maximumLength) const
@@ -26,24 +23,4 @@ juce::String SwitchParameter::getText (float normalised, int maximumLength) cons
 float SwitchParameter::getValueForText (const juce::String& text) const
 {
     return fromText != nullptr && fromText (text) ? 1.0f : 0.0f;
-}
-
-SwitchAnnouncer::SwitchAnnouncer (juce::AudioProcessor& processor)
-{
-    for (auto* p : processor.getParameters())
-        if (auto* s = dynamic_cast<SwitchParameter*> (p))
-            switches.add (s);
-    startTimer (intervalMs);
-}
-
-SwitchAnnouncer::~SwitchAnnouncer()
-{
-    stopTimer();
-}
-
-void SwitchAnnouncer::timerCallback()
-{
-    for (auto* s : switches)
-        if (s->takeSnappedMark())
-            s->sendValueChangedMessageToListeners (s->getValue());
 }
