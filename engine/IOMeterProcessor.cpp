@@ -94,17 +94,33 @@ void IOMeterProcessor::measureRms (const juce::AudioBuffer<double>& block, int r
 
 void IOMeterProcessor::measurePeak (const juce::AudioBuffer<double>& block, int row, Slot slot) noexcept
 {
+    const auto s = (size_t) slot;
+    const double held = peakLevel[s].load (relaxed);
     double v = floorLevel;
     if (row < block.getNumChannels())
     {
         if (block.hasBeenCleared())
             v = silenceLevel;
         else
-            v = toDecibels (kernelSet->largestMagnitude (block.getReadPointer (row), block.getNumSamples()));
+        {
+            const double x = kernelSet->largestMagnitude (block.getReadPointer (row), block.getNumSamples());
+            // A peak clearly below the held level cannot raise it: the logarithm is
+            // only taken for one that may. The held level in linear terms is
+            // worked out again whenever the reader has reset it.
+            if (! (held == peakHeldDb[s]))
+            {
+                peakHeldDb[s] = held;
+                peakHeldLinear[s] = std::pow (10.0, held / 20.0) * (1.0 - 1.0e-9);
+            }
+            if (! (x < peakHeldLinear[s]))
+                v = toDecibels (x);
+            else
+                v = held; // not above it: the held value stays as it is
+        }
     }
 
-    if (peakLevel[(size_t) slot].load (relaxed) < v)
-        peakLevel[(size_t) slot].store (v, relaxed);
+    if (held < v)
+        peakLevel[s].store (v, relaxed);
 
     peakFresh[(size_t) slot].store (1, relaxed);
 }

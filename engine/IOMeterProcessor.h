@@ -71,6 +71,8 @@ private:
     const kernels::KernelSet* kernelSet = &kernels::kernelsFor (kernels::KernelPath::baseline);
     std::array<std::array<float, maxHistoryLength>, numSlots> rmsHistory {};
     int historyLength = 8;
+    // The held peak last seen (dB) and, a hair below it, its linear level.
+    std::array<double, numSlots> peakHeldDb {}, peakHeldLinear {};
 
     std::array<std::atomic<double>, numSlots> rmsLevel;
     std::array<std::atomic<double>, numSlots> lastRms;

@@ -31,6 +31,7 @@ PluginProcessor::PluginProcessor()
       valueTreeState (*this, &undoManager, juce::Identifier (productCode), createParameterLayout())
 {
     presetFolder.stateLock = &stateLock;
+    bypassParameter = valueTreeState.getParameter (cv_t596_bypass_btn);
     refreshHostInfo();
 
     for (const auto& id : listenedParameterIds)
@@ -255,9 +256,10 @@ bool PluginProcessor::isMidiEffect() const
     return false;
 }
 
+// Audio thread too (the VST3 wrapper asks on every block): no lookup by name.
 juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 {
-    return valueTreeState.getParameter (cv_t596_bypass_btn);
+    return bypassParameter;
 }
 
 bool PluginProcessor::hasEditor() const

@@ -191,5 +191,8 @@ private:
     // Largest slice the audio thread hands to the chain; 0 until prepared.
     int preparedBlockSize = 0;
 
+    // "Bypass", looked up once: a VST3 host's wrapper asks for it on every block.
+    juce::AudioProcessorParameter* bypassParameter = nullptr;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -89,6 +90,8 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     latencySamples = oversampling.getLatency();
     outputWasNonFinite = false;
 
+    gainsStartAtTargets = true;
+
     // The drift clock starts again, and the first block recomputes every band.
     samplesProcessed = 0;
     driftStamps.fill (0);
@@ -167,6 +170,13 @@ void SubProcessor::processSlice (juce::AudioBuffer<double>& buffer, int start, i
 
     recoverNonFiniteState();
     applyPendingGainSettings();
+    // A prepare restarts the chain: the trims and the output level start at their
+    // values (the parameters arrive after the prepare) rather than ramp in from
+    // the zero they hold before the first one; the only fade-in after a prepare
+    // is the drive stage's, 5 ms long whatever the block size.
+    if (std::exchange (gainsStartAtTargets, false))
+        for (auto* ramp : { &trimInRamp, &mainOutRamp, &trimOutRamp })
+            ramp->jumpToTarget();
 
     bool clear = inputClear;
     processChain (work, numChannels, length, clear);
@@ -287,6 +297,7 @@ void SubProcessor::processEqualiser (double* const* ch, int numChannels, int n, 
 void SubProcessor::processBypassed (juce::AudioBuffer<double>& buffer) noexcept
 {
     oversampling.getDelayLine().processBuffer (buffer);
+    driveStage.skipUnheardBlock();
 }
 
 namespace
@@ -317,11 +328,18 @@ void SubProcessor::meterOutput (const double* const* ch, int numChannels, int n,
 
 void SubProcessor::recoverNonFiniteState() noexcept
 {
-    if (outputWasNonFinite)
-    {
-        oversampling.resetFilters();
-        outputWasNonFinite = false;
-    }
+    // Input blocks are finite (the processor cleans them) and every parameter
+    // setting is finite, so a state can only turn non-finite by overflowing
+    // inside the chain. Every unit feeds the output (the saturators' float paths
+    // turn an overflow into NaN, never back into a number, and the gains after
+    // them keep NaN), so such a state always shows in that block's output, which
+    // the chain checks at its end. The meters measure in dB clamped to finite
+    // values. A block whose output was finite therefore leaves nothing to recover.
+    if (! outputWasNonFinite)
+        return;
+
+    oversampling.resetFilters();
+    outputWasNonFinite = false;
 
     for (auto& band : bandFilters)
         band->recoverIfNotFinite();
@@ -346,9 +364,41 @@ double SubProcessor::driftRandom (double p) noexcept
     return (double) r / 10000.0 / 100.0 * p;
 }
 
+double SubProcessor::driftPeriodSamples (int k, float gain) noexcept
+{
+    // The period depends on the band's gain only; gains rarely move, so the
+    // table lookup runs once per change.
+    auto& cached = driftPeriods[(size_t) k];
+    if (! (cached.gain == gain) || cached.rate != preparedSpec.sampleRate)
+    {
+        cached.gain = gain;
+        cached.rate = preparedSpec.sampleRate;
+        cached.samples = (double) lookupDriftPeriodMs (k, gain) * (preparedSpec.sampleRate / 1000.0);
+    }
+    return cached.samples;
+}
+
 void SubProcessor::applyAnalogDrift() noexcept
 {
     applyPendingScale();
+
+    // Periods in samples at the host rate (the upper bands' own rate is twice it).
+    // The jitter only lengthens a period, so a block in which no band has reached
+    // its bare period updates nothing whatever the draw: it skips the draw too.
+    // (Every decision that is taken still uses fresh draws in the usual order.)
+    // The measured copy has no drift to time: it follows the parameters at every
+    // measurement, whatever the rate.
+    if (! driftNeverRun && index == 0)
+    {
+        bool anyDue = false;
+        for (int k = 0; k < numBands && ! anyDue; ++k)
+        {
+            const double period = driftPeriodSamples (k, params.eqGain[(size_t) k].load());
+            anyDue = (double) (samplesProcessed - driftStamps[(size_t) k]) >= period;
+        }
+        if (! anyDue)
+            return;
+    }
 
     double leftDrift = 0.0, rightDrift = 0.0;
     std::array<double, numBands> jitter {};
@@ -360,15 +410,11 @@ void SubProcessor::applyAnalogDrift() noexcept
             j = driftRandom (periodJitterPercent);
     }
 
-    // Periods in samples at the host rate (the upper bands' own rate is twice it).
-    const double samplesPerMillisecond = preparedSpec.sampleRate / 1000.0;
     for (int k = 0; k < numBands; ++k)
     {
         const float gain = params.eqGain[(size_t) k].load();
-        const double period = (double) lookupDriftPeriodMs (k, gain) * samplesPerMillisecond;
+        const double period = driftPeriodSamples (k, gain);
         const juce::int64 elapsed = samplesProcessed - driftStamps[(size_t) k];
-        // The measured copy has no drift to time: it follows the parameters at
-        // every measurement, whatever the rate.
         if (driftNeverRun || index != 0 || (double) elapsed >= (1.0 + jitter[(size_t) k]) * period)
         {
             setBandGain (*bandFilters[(size_t) k], gain, leftDrift, rightDrift, k >= firstUpperBand);

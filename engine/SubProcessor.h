@@ -168,11 +168,23 @@ private:
     std::array<juce::int64, numBands> driftStamps {};
     bool driftNeverRun = true;
 
+    // Each band's update period in samples, for the gain and rate it was looked up for.
+    struct DriftPeriod
+    {
+        float gain = 0.0f;
+        double rate = 0.0;
+        double samples = 0.0;
+    };
+    std::array<DriftPeriod, numBands> driftPeriods {};
+    double driftPeriodSamples (int band, float gain) noexcept;
+
     // Set when a block's output had to be cleaned of non-finite samples.
     bool outputWasNonFinite = false;
     std::array<std::unique_ptr<BandFilter>, numBands> bandFilters;
 
     GainRamp mainOutRamp, trimInRamp, trimOutRamp;
+    // Set by prepare: the first block starts the three gains at their targets.
+    bool gainsStartAtTargets = false;
 
     // Bands 8 to 10 run inside it at twice the rate.
     OversamplingHolder oversampling;

@@ -4,6 +4,8 @@
 
 #include "editor/browser/MPresetManager.h"
 
+#include "editor/browser/BrowserKeys.h"
+
 #include "engine/PluginProcessor.h"
 #include "presets/FavouritesSettings.h"
 #include "presets/PresetFiles.h"
@@ -630,8 +632,8 @@ bool MPresetManager::focusIsInNameEditor() const
 
 bool MPresetManager::handleSaveShortcut (const juce::KeyPress& key)
 {
-    const auto code = key.getKeyCode();
-    if (! key.getModifiers().isCtrlDown() || (code != 's' && code != 'S'))
+    const auto* entry = browserkeys::find (browserkeys::Place::anywhere, key);
+    if (entry == nullptr || entry->action != browserkeys::Action::saveSelected)
         return false;
 
     // Typing into a name panel, or any open question, never overwrites a
@@ -676,7 +678,12 @@ bool MPresetManager::listKeyPressed (juce::KeyPress& key)
     if (handleSaveShortcut (key) || isInlinePanelShowing())
         return true;
 
-    if (key.isKeyCode (juce::KeyPress::leftKey))
+    using browserkeys::Action;
+    const auto* entry = browserkeys::find (browserkeys::Place::list, key);
+    if (entry == nullptr)
+        return false;
+
+    if (entry->action == Action::toTree)
     {
         tree.grabKeyboardFocus();
         list.deselectAllRows();
@@ -685,21 +692,19 @@ bool MPresetManager::listKeyPressed (juce::KeyPress& key)
         return false;
     }
 
-    if (key.isKeyCode (juce::KeyPress::returnKey))
+    if (entry->action == Action::closeBrowser)
     {
         setBrowserVisible (false);
         repaint();
         return true;
     }
 
-    const bool up = key.isKeyCode (juce::KeyPress::upKey);
-    const bool down = key.isKeyCode (juce::KeyPress::downKey);
-    if (! up && ! down)
+    if (entry->action != Action::previousPreset && entry->action != Action::nextPreset)
         return false;
 
     const int last = list.getLastRowSelected();
     int row = 0;
-    if (up)
+    if (entry->action == Action::previousPreset)
         row = juce::jmax (last - 1, 0);
     else
         row = last < 0 ? 0 : juce::jmin (last + 1, listModel.getNumRows() - 1);
@@ -733,55 +738,60 @@ bool MPresetManager::treeKeyPressed (juce::KeyPress& key)
     if (handleSaveShortcut (key) || isInlinePanelShowing())
         return true;
 
-    const auto mods = key.getModifiers();
-    if (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown())
+    using browserkeys::Action;
+    const auto* entry = browserkeys::find (browserkeys::Place::tree, key);
+    if (entry == nullptr)
         return false;
 
-    if (key.isKeyCode (juce::KeyPress::upKey))
-        tree.moveSelectedRow (-1);
-    else if (key.isKeyCode (juce::KeyPress::downKey))
-        tree.moveSelectedRow (1);
-    else if (key.isKeyCode (juce::KeyPress::homeKey))
-        tree.moveSelectedRow (-0x3fffffff);
-    else if (key.isKeyCode (juce::KeyPress::endKey))
-        tree.moveSelectedRow (0x3fffffff);
-    else if (key.isKeyCode (juce::KeyPress::pageUpKey) || key.isKeyCode (juce::KeyPress::pageDownKey))
+    switch (entry->action)
     {
-        const int direction = key.isKeyCode (juce::KeyPress::pageUpKey) ? -1 : 1;
-        int remaining = tree.getViewport() != nullptr ? tree.getViewport()->getViewHeight() : tree.getHeight();
-        while (remaining > 0)
+        case Action::previousFolder: tree.moveSelectedRow (-1); break;
+        case Action::nextFolder: tree.moveSelectedRow (1); break;
+        case Action::firstFolder: tree.moveSelectedRow (-0x3fffffff); break;
+        case Action::lastFolder: tree.moveSelectedRow (0x3fffffff); break;
+        case Action::pageUp:
+        case Action::pageDown:
         {
-            auto* before = tree.getSelectedItem (0);
-            if (before == nullptr)
-                break;
-            tree.moveSelectedRow (direction);
-            auto* after = tree.getSelectedItem (0);
-            if (after == before)
-                break;
-            remaining -= juce::jmax (1, after->itemHeight);
+            const int direction = entry->action == Action::pageUp ? -1 : 1;
+            int remaining = tree.getViewport() != nullptr ? tree.getViewport()->getViewHeight() : tree.getHeight();
+            while (remaining > 0)
+            {
+                auto* before = tree.getSelectedItem (0);
+                if (before == nullptr)
+                    break;
+                tree.moveSelectedRow (direction);
+                auto* after = tree.getSelectedItem (0);
+                if (after == before)
+                    break;
+                remaining -= juce::jmax (1, after->itemHeight);
+            }
+            break;
         }
-    }
-    else if (key.isKeyCode (juce::KeyPress::returnKey))
-    {
-        auto* selected = tree.getSelectedItem (0);
-        if (selected == nullptr || ! selected->mightContainSubItems())
-            return false;
-        selected->setOpen (! selected->isOpen());
-    }
-    else if (key.isKeyCode (juce::KeyPress::rightKey))
-    {
-        const int last = list.getLastRowSelected();
-        const int row = last < 0 ? 0 : last;
-        if (row < listModel.getNumRows())
-            list.selectRow (row, false, true);
-        loadRowLikeArrowKeys();
-        if (listModel.mode == 1)
-            deleteButton.setEnabled (true);
-        list.grabKeyboardFocus();
-    }
-    else
-    {
-        return false;
+        case Action::openFolder:
+        {
+            auto* selected = tree.getSelectedItem (0);
+            if (selected == nullptr || ! selected->mightContainSubItems())
+                return false;
+            selected->setOpen (! selected->isOpen());
+            break;
+        }
+        case Action::toList:
+        {
+            const int last = list.getLastRowSelected();
+            const int row = last < 0 ? 0 : last;
+            if (row < listModel.getNumRows())
+                list.selectRow (row, false, true);
+            loadRowLikeArrowKeys();
+            if (listModel.mode == 1)
+                deleteButton.setEnabled (true);
+            list.grabKeyboardFocus();
+            break;
+        }
+        case Action::saveSelected:
+        case Action::previousPreset:
+        case Action::nextPreset:
+        case Action::closeBrowser:
+        case Action::toTree: return false;
     }
     return true;
 }

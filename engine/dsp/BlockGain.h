@@ -13,6 +13,26 @@ inline double decibelsToGain (double dB) noexcept
     return dB > -100.0 ? std::pow (10.0, dB / 20.0) : 0.0;
 }
 
+// decibelsToGain remembered for the last value asked: a stage's per-block gains
+// move only with a parameter, so pow runs once per change (the result is the
+// same number either way). Owned by one processing thread.
+class GainOfDecibels
+{
+public:
+    double operator() (double dB) noexcept
+    {
+        if (! (dB == lastDb))
+        {
+            lastDb = dB;
+            gain = decibelsToGain (dB);
+        }
+        return gain;
+    }
+
+private:
+    double lastDb = 0.0, gain = 1.0;
+};
+
 inline void multiply (double* const* channels, int numChannels, int numSamples, double gain) noexcept
 {
     for (int c = 0; c < numChannels; ++c)

@@ -15,6 +15,7 @@ void DifferenceGroup::prepare (const juce::dsp::ProcessSpec& spec) noexcept
     {
         auto& s = *saturators[(size_t) i];
         s.prepare (spec);
+        s.startAtNextAmount();
         s.setMode (i == A || i == B ? T_283::cubic : T_283::sine);
         s.setCutoff (defaultCutoff);
         s.setAmount (0.0f);

@@ -4,6 +4,8 @@
 #include "engine/dsp/FiniteGuard.h"
 #include "shared/BandTables.h"
 
+#include <utility>
+
 DriveStage::DriveStage (stk::SampleRateContext& context)
     : kernelSet (&kernels::kernelsFor (kernels::KernelPath::baseline))
 {
@@ -17,14 +19,20 @@ void DriveStage::prepare (const juce::dsp::ProcessSpec& spec) noexcept
     for (auto& s : saturators)
     {
         s->prepare (spec);
+        s->startAtNextAmount();
         s->setMode (T_283::cubic);
         s->setAmount (0.0f);
     }
-    // The make-up follows every block at once below 100 kHz (0 steps); the first
-    // block after a prepare fades in from silence.
+    // The make-up follows every block at once below 100 kHz (0 steps). After a
+    // prepare the first sounding block starts at its own make-up; only sound that
+    // runs from the first sample fades in, over 5 ms whatever the block size.
     makeUpSmoother.reset ((int) std::floor (spec.sampleRate * 1e-5));
-    makeUpSmoother.setCurrentAndTargetValue (0.0f);
-    lastMakeUpGain = 0.0f;
+    makeUpSmoother.setCurrentAndTargetValue (1.0f);
+    lastMakeUpGain = 1.0f;
+    followsSilence = true;
+    firstBlockAfterPrepare = true;
+    fadeLength = juce::jmax (1, (int) std::floor (spec.sampleRate * 0.005));
+    fadeRemaining = 0;
 }
 
 void DriveStage::setAmount (int saturator, float amount) noexcept
@@ -45,10 +53,21 @@ void DriveStage::recoverIfNotFinite() noexcept
     }
 }
 
+void DriveStage::skipUnheardBlock() noexcept
+{
+    followsSilence = true;
+    firstBlockAfterPrepare = false;
+    fadeRemaining = 0;
+}
+
 float DriveStage::computeMakeUpGain (double sumIn, double sumOut) noexcept
 {
     if (sumIn == 0.0)
+    {
+        followsSilence = true;
         return lastMakeUpGain;
+    }
+    const bool afterSilence = std::exchange (followsSilence, false);
     if (! (sumIn > 0.0) || ! std::isfinite (sumIn))
         return 1.0f;
 
@@ -56,6 +75,11 @@ float DriveStage::computeMakeUpGain (double sumIn, double sumOut) noexcept
     if (! std::isfinite (d) || ! (d > 0.0f))
         return 1.0f;
 
+    if (afterSilence)
+    {
+        makeUpSmoother.setCurrentAndTargetValue (d);
+        return d;
+    }
     if (d > makeUpSmoother.getCurrentValue())
     {
         makeUpSmoother.setTargetValue (d);
@@ -68,15 +92,23 @@ float DriveStage::computeMakeUpGain (double sumIn, double sumOut) noexcept
 void DriveStage::process (double* const* channels, int numChannels, int numSamples, bool clear) noexcept
 {
     makeUpSmoother.skip (numSamples);
+    const bool firstBlock = std::exchange (firstBlockAfterPrepare, false);
 
     if (clear)
     {
         // Silence through cubic curves stays silence: only the ramps move on, and
-        // the make-up gain stays where it was.
+        // the make-up gain stays where it was, to be replaced by the next sound's.
         for (auto& s : saturators)
             s->skip (numChannels, numSamples);
+        followsSilence = true;
+        fadeRemaining = 0;
         return;
     }
+
+    if (firstBlock && numSamples > 0)
+        for (int c = 0; c < numChannels; ++c)
+            if (channels[c][0] != 0.0)
+                fadeRemaining = fadeLength;
 
     T_283* active[numSaturators];
     int numActive = 0;
@@ -112,8 +144,11 @@ void DriveStage::process (double* const* channels, int numChannels, int numSampl
         }
     }
 
+    // Sound after silence is not ramped in from the gain of the sound before it
+    // (or from the unity of a prepare): its block gets the make-up worked out for it.
+    const bool afterSilence = followsSilence;
     const float r = computeMakeUpGain (sumIn, sumOut);
-    const double start = (double) lastMakeUpGain, end = (double) r;
+    const double start = afterSilence ? (double) r : (double) lastMakeUpGain, end = (double) r;
     for (int c = 0; c < numChannels; ++c)
     {
         if (start != end)
@@ -122,4 +157,19 @@ void DriveStage::process (double* const* channels, int numChannels, int numSampl
             juce::FloatVectorOperations::multiply (channels[c], start, numSamples);
     }
     lastMakeUpGain = r;
+
+    if (followsSilence)
+        fadeRemaining = 0;
+    if (fadeRemaining > 0)
+        applyFadeIn (channels, numChannels, numSamples);
+}
+
+void DriveStage::applyFadeIn (double* const* channels, int numChannels, int numSamples) noexcept
+{
+    const int n = juce::jmin (numSamples, fadeRemaining);
+    const double step = 1.0 / (double) fadeLength;
+    const double start = (double) (fadeLength - fadeRemaining) * step;
+    for (int c = 0; c < numChannels; ++c)
+        kernelSet->multiplyByRamp (channels[c], n, start, step);
+    fadeRemaining -= n;
 }

@@ -3,6 +3,13 @@
 #include "engine/dsp/BlockGain.h"
 #include "shared/BandTables.h"
 
+namespace
+{
+// The wet copy runs 23 dB down and comes back up by as much.
+const double wetPathDown = std::pow (10.0, -1.15);
+const double wetPathUp = std::pow (10.0, 1.15);
+} // namespace
+
 void EqSatStage::prepare (const juce::dsp::ProcessSpec& spec, float voicingMinimum) noexcept
 {
     curve.prepare (spec, voicingMinimum, VoicingCurve::eqSaturation);
@@ -33,10 +40,21 @@ double EqSatStage::getWetGain() const noexcept
     return y * std::pow (10.0, (-30.0 - 12.0 * y) / 20.0);
 }
 
+double EqSatStage::wetGainFor (float y) noexcept
+{
+    if (! (y == wetGainSaturation))
+    {
+        wetGainSaturation = y;
+        const double yd = (double) y;
+        wetGain = yd * std::pow (10.0, (-30.0 - 12.0 * yd) / 20.0);
+    }
+    return wetGain;
+}
+
 bool EqSatStage::process (double* const* channels, int numChannels, int numSamples, bool clear) noexcept
 {
     const int nc = juce::jmin (2, numChannels);
-    const double wetGain = getWetGain();
+    const double wetGain = wetGainFor (saturation.load (std::memory_order_relaxed));
 
     // With no wet level the parallel path adds nothing, and a silent block adds
     // nothing while the group's sine curves rest: skip the work and only move the
@@ -50,9 +68,8 @@ bool EqSatStage::process (double* const* channels, int numChannels, int numSampl
         return clear;
     }
 
-    const double into = std::pow (10.0, -1.15);
-    const double back = std::pow (10.0, 1.15) * wetGain;
-    const float makeUp = (float) blockgain::decibelsToGain ((double) curve.getMakeUpDb());
+    const double back = wetPathUp * wetGain;
+    const float makeUp = (float) makeUpGain ((double) curve.getMakeUpDb());
 
     T_283* curveSaturator = &curve.getCubicSaturator();
     T_283* pairSaturator[2] = { &pair.getSaturator (0), &pair.getSaturator (1) };
@@ -71,7 +88,7 @@ bool EqSatStage::process (double* const* channels, int numChannels, int numSampl
             kernels::CubicStep steps[2] = { { 1.0f, curveActive, {} }, { makeUp, false, {} } };
             if (curveActive)
                 steps[0].amounts = curveSaturator->takeAmounts (c, n);
-            k.toFloat (channels[c] + start, w[c], n, into);
+            k.toFloat (channels[c] + start, w[c], n, wetPathDown);
             k.cubicSeries (w[c], n, steps, 2, gainMinus4dB);
         }
 

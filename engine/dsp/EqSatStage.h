@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/BlockGain.h"
+
 #include "engine/dsp/DifferenceGroup.h"
 #include "engine/dsp/SaturationPair.h"
 #include "engine/dsp/VoicingCurve.h"
@@ -50,4 +52,10 @@ private:
     const kernels::KernelSet* kernelSet = &kernels::kernelsFor (kernels::KernelPath::baseline);
     // The wet copy of a chunk, per channel (with the group kernel's 8 spare floats).
     float wet[2][kernels::chunkSize + 8];
+
+    // Processing thread: getWetGain and the make-up gain, computed once per change.
+    double wetGainFor (float saturationValue) noexcept;
+    float wetGainSaturation = 0.0f;
+    double wetGain = 0.0;
+    blockgain::GainOfDecibels makeUpGain;
 };

@@ -25,6 +25,12 @@ public:
             blockgain::ramp (channels, numChannels, numSamples, start * scale, end * scale);
     }
 
+    // Processing thread: the next block starts at the target instead of ramping to it.
+    void jumpToTarget() noexcept
+    {
+        previous.store (target.load (std::memory_order_relaxed), std::memory_order_relaxed);
+    }
+
     // Processing thread, once per block: a ramp that holds no finite gain any more
     // goes straight to its target (which is always finite).
     void recoverIfNotFinite() noexcept

@@ -11,6 +11,7 @@ void SaturationPair::prepare (const juce::dsp::ProcessSpec& spec) noexcept
     for (auto* s : { first.get(), second.get() })
     {
         s->prepare (spec);
+        s->startAtNextAmount();
         s->setMode (T_283::cubic);
         s->setCutoff (defaultCutoff);
         s->setAmount (0.0f);

@@ -44,7 +44,13 @@ void T_283::applyPendingAmount() noexcept
     const float a = amount.load (std::memory_order_relaxed);
     active = a > 0.0f;
     for (auto& r : ramps)
-        r.setTargetValue ((double) a);
+    {
+        if (jumpToNextAmount)
+            r.setCurrentAndTargetValue ((double) a);
+        else
+            r.setTargetValue ((double) a);
+    }
+    jumpToNextAmount = false;
 }
 
 void T_283::setMode (int newMode) noexcept

@@ -41,6 +41,11 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
 
+    // Preparing thread, after prepare: the next amount the processing thread
+    // applies is taken at once instead of gliding in from 0 (a chain that starts
+    // again at its settings, so its level is settled from its first samples).
+    void startAtNextAmount() noexcept { jumpToNextAmount = true; }
+
     // One sample of channel 0 or 1, in place; other channels are left alone.
     void process (double& sample, int channel) noexcept;
 
@@ -96,6 +101,7 @@ private:
     std::atomic<float> amount { 0.5f };
     std::atomic<bool> amountPending { false };
     bool active = false; // the processing thread's view of the bypass
+    bool jumpToNextAmount = false;
     int mode = cubic;
     std::array<OnePoleLP, 2> dcRemovers;
     float cutoff = 0.0f;

@@ -13,6 +13,8 @@ void VoicingCurve::prepare (const juce::dsp::ProcessSpec& spec, float newMinimum
 {
     sineSaturator->prepare (spec);
     cubicSaturator->prepare (spec);
+    sineSaturator->startAtNextAmount();
+    cubicSaturator->startAtNextAmount();
     sineSaturator->setMode (T_283::sine);
     cubicSaturator->setMode (T_283::cubic);
     setCutoff (defaultCutoff);
@@ -69,5 +71,5 @@ void VoicingCurve::process (double* const* channels, int numChannels, int numSam
         return;
     }
     cubicSaturator->processBlock (channels, numChannels, numSamples);
-    blockgain::multiply (channels, numChannels, numSamples, blockgain::decibelsToGain ((double) getMakeUpDb()));
+    blockgain::multiply (channels, numChannels, numSamples, makeUpGain ((double) getMakeUpDb()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/BlockGain.h"
+
 #include "engine/dsp/T_283.h"
 
 #include <memory>
@@ -48,6 +50,7 @@ public:
 private:
     std::unique_ptr<T_283> sineSaturator, cubicSaturator;
     std::atomic<float> makeUpDb { 0.0f };
+    blockgain::GainOfDecibels makeUpGain; // processing thread
     std::atomic<float> value { 0.0f };
     float minimum = -6.0f;
     float maximum = 6.0f;

@@ -34,10 +34,10 @@ void VoicingStage::process (double* const* channels, int numChannels, int numSam
         return;
     }
 
-    const double down = blockgain::decibelsToGain ((double) level - 18.0);
+    const double down = downGain ((double) level - 18.0);
     // The two trims after the pair combine into one multiplication.
-    const double back = blockgain::decibelsToGain (18.0 - (double) level) * blockgain::decibelsToGain (getTrimDb());
-    const float makeUp = (float) blockgain::decibelsToGain ((double) curve.getMakeUpDb());
+    const double back = upGain (18.0 - (double) level) * trimGain (getTrimDb());
+    const float makeUp = (float) makeUpGain ((double) curve.getMakeUpDb());
 
     // The curve's saturator, its make-up, the pair's two saturators: one series,
     // in float, chunk by chunk, between the fixed gains.

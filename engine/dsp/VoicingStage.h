@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/BlockGain.h"
+
 #include "engine/dsp/SaturationPair.h"
 #include "engine/dsp/VoicingCurve.h"
 
@@ -38,4 +40,5 @@ private:
     std::atomic<float> saturation { 0.01f };
     const kernels::KernelSet* kernelSet = &kernels::kernelsFor (kernels::KernelPath::baseline);
     float chunk[kernels::chunkSize];
+    blockgain::GainOfDecibels downGain, upGain, trimGain, makeUpGain;
 };

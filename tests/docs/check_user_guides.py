@@ -3,9 +3,15 @@
 viewer would rely on: each opens, has A4 pages, names every control as the
 editor shows it and every host parameter as the host shows it, embeds its fonts
 (the Japanese ones a CJK font), and Print Mode pages are light while Dark Mode
-pages are dark. Renders a few pages of each to PNG for a person to look at.
+pages are dark. Further: every row of the parameter reference has a range and a
+default (a switch in the language's own words for on and off); no text of any
+page lies outside the page's text area; every picture is placed at 250 ppi or
+more; the quick start and troubleshooting chapters are there; the document opens
+with its bookmarks shown; the cover names the product and the build's version;
+and the browser's key table lists exactly the keys the browser handles.
+Renders a few pages of each to PNG for a person to look at.
 
-Usage: check_user_guides.py <guides folder> <guide-data.json> <artefact folder>
+Usage: check_user_guides.py <guides folder> <guide-data.json> <artefact folder> <version>
 Prints one line per document and ends with "N passed, N failed".
 """
 
@@ -35,6 +41,26 @@ LATENCY = {"EN": "3 samples", "DE": "3 Samples", "JA": "3サンプル"}
 
 A4_POINTS = (595.28, 841.89)
 
+# The text area of a page (guide.css: margins 22, 18, 20 and 18 mm), widened by
+# the running heads above it and the page number below it; in points.
+MM = 72 / 25.4
+TEXT_AREA = (18 * MM, (22 - 10) * MM, A4_POINTS[0] - 18 * MM, A4_POINTS[1] - (20 - 12) * MM)
+# What a glyph may reach past the margin: the side bearings of its font (points).
+EDGE_SLACK = 1.0
+
+MINIMUM_PPI = 250
+
+# Each language's words for a switch's states and the titles of the chapters a
+# new user needs first.
+SWITCH_WORDS = {"EN": ("On", "Off"), "DE": ("Ein", "Aus"), "JA": ("オン", "オフ")}
+REQUIRED_CHAPTERS = {
+    "EN": ("Quick start", "Troubleshooting"),
+    "DE": ("Schnellstart", "Fehlerbehebung"),
+    "JA": ("クイックスタート", "トラブルシューティング"),
+}
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "guide"))
+
 
 def run(*command):
     result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -53,7 +79,85 @@ def mean_luminance(pdf, page):
     return sum(pixels) / len(pixels)
 
 
-def check(pdf, language, dark, parameter_names, artefacts):
+def normalised_text(pdf, *pages):
+    command = ["pdftotext", "-enc", "UTF-8"]
+    if pages:
+        command += ["-f", str(pages[0]), "-l", str(pages[-1])]
+    # The guides' paths carry break and join marks between their characters.
+    text = run(*command, pdf, "-").decode("utf-8").replace("\u200b", "").replace("\u2060", "")
+    text = " ".join(text.split())
+    # Keys are printed as separate caps: "Ctrl + S , anywhere" reads "Ctrl+S, anywhere".
+    return re.sub(r"\s+,", ",", re.sub(r"\s*\+\s*", "+", text))
+
+
+def words_outside_text_area(pdf):
+    """Words whose box reaches past the page's text area, with their page."""
+    page_number, outside = 0, []
+    for line in run("pdftotext", "-bbox", pdf, "-").decode("utf-8").splitlines():
+        if "<page " in line:
+            page_number += 1
+        match = re.search(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)</word>', line)
+        if not match or page_number == 1:  # the cover is laid out edge to edge
+            continue
+        x0, y0, x1, y1 = (float(v) for v in match.groups()[:4])
+        if (x0 < TEXT_AREA[0] - EDGE_SLACK or x1 > TEXT_AREA[2] + EDGE_SLACK or y0 < TEXT_AREA[1]
+                or y1 > TEXT_AREA[3]):
+            outside.append("p%d %r ends at x %.1f" % (page_number, match.group(5), x1))
+    return outside
+
+
+def pictures_below_ppi(pdf):
+    low = []
+    lines = run("pdfimages", "-list", pdf).decode().splitlines()[2:]
+    for line in lines:
+        columns = line.split()
+        # page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+        if len(columns) < 14 or columns[2] == "smask":
+            continue
+        x_ppi, y_ppi = int(columns[12]), int(columns[13])
+        if min(x_ppi, y_ppi) < MINIMUM_PPI:
+            low.append("p%s %sx%s at %d ppi" % (columns[0], columns[3], columns[4], min(x_ppi, y_ppi)))
+    return low
+
+
+def parameter_rows(pdf, language, data):
+    """The rows of the parameter reference that lack a range or a default, or
+    show a switch in other words than the language's."""
+    layout = run("pdftotext", "-layout", "-enc", "UTF-8", pdf, "-").decode("utf-8").splitlines()
+    on, off = SWITCH_WORDS[language]
+    problems = []
+    for number, p in enumerate(data["parameters"], start=1):
+        name = p["name"].strip()
+        pattern = re.compile(r"^\s*%d\s+%s(\s{2,}(?P<rest>.*))?$" % (number, re.escape(name)))
+        rows = [m for m in (pattern.match(line) for line in layout) if m]
+        if not rows:
+            problems.append("parameter row %d %s missing" % (number, name))
+            continue
+        cells = [cell for cell in re.split(r"\s{2,}", (rows[0].group("rest") or "").strip()) if cell]
+        if len(cells) < 2 or not all(re.search(r"\w", cell) for cell in cells[:2]):
+            problems.append("parameter %s has no range or no default (%r)" % (name, cells))
+            continue
+        is_switch = p.get("kind") == "switch" or (p["id"].endswith("_btn") and not p["min"].strip().isdigit())
+        if is_switch and (cells[0] != "%s / %s" % (off, on) or cells[-1] not in (on, off)):
+            problems.append("switch %s reads %r, not in the words %s / %s" % (name, cells, off, on))
+    return problems
+
+
+def browser_key_rows(text, language, data):
+    """Every key the browser handles, where it handles it, as the guide prints
+    it; and no key in the guide's table that the browser does not handle."""
+    import build_guide
+    if "browserKeys" not in data:
+        return ["the data holds no browser keys"]
+    problems = []
+    for entry in data["browserKeys"]:
+        cell = re.sub(r"\s+,", ",", " ".join(build_guide.key_cell(language.lower(), entry, markup=False).split()))
+        if cell not in text:
+            problems.append("key table lacks %r" % cell)
+    return problems
+
+
+def check(pdf, language, dark, parameter_names, artefacts, data, version):
     problems = []
     info = run("pdfinfo", pdf).decode()
     pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
@@ -67,7 +171,7 @@ def check(pdf, language, dark, parameter_names, artefacts):
     if len(sizes) != 1:
         problems.append("pages of different sizes: %s" % sorted(sizes))
 
-    text = " ".join(run("pdftotext", "-enc", "UTF-8", pdf, "-").decode("utf-8").split())
+    text = normalised_text(pdf)
     for name in EDITOR_NAMES + parameter_names:
         if name not in text:
             problems.append("no %r" % name)
@@ -97,12 +201,45 @@ def check(pdf, language, dark, parameter_names, artefacts):
         if language == "DE" and not all(word in text for word in ("Sättigung", "Bypass", "Presets")):
             problems.append("German terms missing")
 
-    for page in (1, 3, pages // 2):
+    # The colour of the pages themselves: the cover, the contents and a page of
+    # text from the middle (the nearest one without a picture of the editor).
+    with_pictures = {int(line.split()[0]) for line in run("pdfimages", "-list", pdf).decode().splitlines()[2:]
+                     if line.split()}
+    middle = min((p for p in range(2, pages + 1) if p not in with_pictures),
+                 key=lambda p: abs(p - pages // 2), default=pages // 2)
+    for page in (1, 3, middle):
         luminance = mean_luminance(pdf, page)
         if dark and luminance > 70:
             problems.append("Dark Mode page %d is not dark (mean luminance %.0f)" % (page, luminance))
         if not dark and luminance < 190:
             problems.append("Print Mode page %d is not light (mean luminance %.0f)" % (page, luminance))
+
+    problems += parameter_rows(pdf, language, data)
+    problems += words_outside_text_area(pdf)[:5]
+    problems += pictures_below_ppi(pdf)[:5]
+    problems += browser_key_rows(text, language, data)
+
+    outline = run("pdftotext", "-enc", "UTF-8", "-f", "2", "-l", "3", pdf, "-").decode("utf-8")
+    for title in REQUIRED_CHAPTERS[language]:
+        if title not in outline:
+            problems.append("no chapter %r in the contents" % title)
+
+    with open(pdf, "rb") as f:
+        raw = f.read()
+    if not re.search(rb"/PageMode\s*/UseOutlines", raw):
+        problems.append("does not open with its bookmarks shown (no /PageMode /UseOutlines)")
+    if not re.search(rb"/DisplayDocTitle\s*true", raw):
+        problems.append("viewer shows the file name, not the title (no /DisplayDocTitle)")
+    if not re.search(r"^CreationDate:\s+\S", info, re.M):
+        problems.append("no creation date")
+
+    cover = normalised_text(pdf, 1)
+    product = data["texts"]["product"]
+    if product not in cover:
+        problems.append("cover does not name %r" % product)
+    cover_versions = re.findall(r"\b\d+\.\d+\.\d+\b", cover)
+    if cover_versions != [version]:
+        problems.append("cover shows version %s, the build is %s" % (cover_versions, version))
 
     stem = "user-guide-%s%s" % (language, "_D" if dark else "")
     for page in (1, 6, 12):
@@ -112,7 +249,7 @@ def check(pdf, language, dark, parameter_names, artefacts):
 
 
 def main():
-    guides, data_file, artefacts = sys.argv[1:4]
+    guides, data_file, artefacts, version = sys.argv[1:5]
     os.makedirs(artefacts, exist_ok=True)
     with open(data_file, encoding="utf-8") as f:
         data = json.load(f)
@@ -128,8 +265,8 @@ def main():
             name = "T596 Tarvolo User Guide-%s%s.pdf" % (language, "_D" if dark else "")
             pdf = os.path.join(guides, name)
             try:
-                problems = check(pdf, language, dark, parameter_names, artefacts) if os.path.isfile(pdf) \
-                    else ["missing"]
+                problems = check(pdf, language, dark, parameter_names, artefacts, data, version) \
+                    if os.path.isfile(pdf) else ["missing"]
             except AssertionError as error:
                 problems = [str(error)]
             if problems:

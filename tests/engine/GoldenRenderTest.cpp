@@ -146,9 +146,9 @@ Signal silenceSoundSilence (double rate)
     return s;
 }
 
-GoldenRender render (const Setting& setting, const Signal& signal)
+GoldenRender render (const Setting& setting, const Signal& signal, int block = blockSize)
 {
-    chaintest::Rig rig (setting.rate, blockSize, driftDraw);
+    chaintest::Rig rig (setting.rate, block, driftDraw);
     EXPECT_STREQ (rig.chain().getKernels().name, kernels::kernelsFor (kernels::bestKernelPath()).name);
     for (const auto& [id, value] : setting.parameters)
         rig.set (id, value);
@@ -157,11 +157,15 @@ GoldenRender render (const Setting& setting, const Signal& signal)
     return out;
 }
 
-juce::File goldenFile (const juce::String& setting, const juce::String& signal)
+// The renders at the usual block of 512 lie in golden/; those at other block
+// sizes in golden/blocks-N/ (the chain's per-block work, its ramps and the drive
+// stage's block-level make-up, makes the sound depend on the block size).
+juce::File goldenFile (const juce::String& setting, const juce::String& signal, int block = blockSize)
 {
-    return juce::File (TARVOLO_SOURCE_DIR)
-        .getChildFile ("tests/engine/golden")
-        .getChildFile (setting + "." + signal + ".golden");
+    auto folder = juce::File (TARVOLO_SOURCE_DIR).getChildFile ("tests/engine/golden");
+    if (block != blockSize)
+        folder = folder.getChildFile ("blocks-" + juce::String (block));
+    return folder.getChildFile (setting + "." + signal + ".golden");
 }
 
 bool writing()
@@ -171,10 +175,10 @@ bool writing()
 }
 
 // Renders one setting and compares it (or writes it); returns the error in dB.
-double check (const Setting& setting, const Signal& signal)
+double check (const Setting& setting, const Signal& signal, int block = blockSize)
 {
-    const auto rendered = render (setting, signal);
-    const auto file = goldenFile (setting.name, signal.name);
+    const auto rendered = render (setting, signal, block);
+    const auto file = goldenFile (setting.name, signal.name, block);
     if (writing())
     {
         EXPECT_TRUE (writeGoldenRender (file, rendered)) << file.getFullPathName();
@@ -230,6 +234,42 @@ TEST_P (GoldenRenders, SilenceToSoundToSilenceMatchesItsFile)
         const auto signal = silenceSoundSilence (setting.rate);
         EXPECT_LE (check (setting, signal), toleranceDb) << setting.name;
     }
+}
+
+// The same chain at short and long blocks: whatever is done once per block
+// (parameter and ramp handling, the drift's timing, meters, set-up of the
+// resampler) must not change the sound at any block size.
+TEST_P (GoldenRenders, EveryBlockSizeMatchesItsFile)
+{
+    if (writing() && GetParam() != kernels::KernelPath::baseline)
+        GTEST_SKIP() << "the files are written from the baseline kernels";
+
+    struct Case
+    {
+        int block;
+        Setting setting;
+    };
+    const Case cases[] = {
+        { 32, { "defaults", 48000.0, {} } },
+        { 32, { "busy", 48000.0, busy() } },
+        { 32, { "matrix-mid", 48000.0, with (busy(), { { cv_t596_msdi_box, 3.0f } }) } },
+        { 64, { "defaults", 48000.0, {} } },
+        { 64, { "busy", 48000.0, busy() } },
+        { 64, { "busy-96000", 96000.0, busy() } },
+        { 4096, { "defaults", 48000.0, {} } },
+        { 4096, { "busy", 48000.0, busy() } },
+    };
+
+    double worst = -400.0;
+    for (const auto& c : cases)
+        for (const auto& signal : { noise (c.setting.rate), silenceSoundSilence (c.setting.rate) })
+        {
+            const double error = check (c.setting, signal, c.block);
+            worst = juce::jmax (worst, error);
+            EXPECT_LE (error, toleranceDb) << "block " << c.block << ", " << c.setting.name << ", " << signal.name;
+        }
+    std::printf ("  %s kernels, blocks 32 to 4096: worst golden-render error %.1f dB\n",
+                 kernels::kernelsFor (GetParam()).name, worst);
 }
 
 INSTANTIATE_TEST_SUITE_P (KernelPaths, GoldenRenders,

@@ -180,6 +180,7 @@ TEST (Kernels, DifferenceGroupFollowsItsFourSaturators)
         for (auto* s : { a.get(), b.get(), c.get(), d.get() })
         {
             s->prepare (spec);
+            s->startAtNextAmount(); // as the group's own do after its prepare
             s->setMode (i++ < 2 ? T_283::cubic : T_283::sine);
             s->setCutoff (25.0f);
         }
@@ -191,8 +192,16 @@ TEST (Kernels, DifferenceGroupFollowsItsFourSaturators)
 
         const auto& k = kernels::kernelsFor (path);
         double worst = 0.0, level = 0.0;
-        for (int block = 0; block < 12; ++block) // through the 50 ms glide and past it
+        for (int block = 0; block < 12; ++block) // through a 50 ms glide and past it
         {
+            if (block == 1)
+            {
+                // The amounts of the prepare are taken at once; a change glides.
+                const float moved = 0.1342f * 90.0f / 100.0f;
+                group.setAmounts (90.0f, 0.57f, 0.045f);
+                b->setAmount (0.57f + moved);
+                d->setAmount (0.045f + moved);
+            }
             const int n = block % 2 == 0 ? kernels::chunkSize : 131;
             auto left = randomFloats (n, 0.8f, 10 + block), right = randomFloats (n, 0.8f, 30 + block);
             std::vector<float> l (left), r (right);

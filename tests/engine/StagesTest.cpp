@@ -136,7 +136,7 @@ TEST (Stages, VoicingSatChangesTheStageAsTabled)
 }
 
 // The make-up gain gives every block back its summed RMS level, however hard the
-// six saturators drive; the first block after a prepare fades in from 0.
+// six saturators drive.
 TEST (Stages, DriveMakeUpMatchesTheInputLevel)
 {
     stk::SampleRateContext context;
@@ -159,8 +159,9 @@ TEST (Stages, DriveMakeUpMatchesTheInputLevel)
         {
             EXPECT_EQ (l[0], 0.0);
         }
-        // Once the amounts have glided in (50 ms, 5 blocks) the make-up is steady.
-        if (block >= 6)
+        // The amounts of the prepare are taken at once, so the make-up is steady
+        // from the second block (the first, after a prepare, fades in over 5 ms).
+        if (block >= 1)
         {
             EXPECT_NEAR (blockgain::sumOfRms (ch, 2, 512) / sumIn, 1.0, 1e-7) << block; // the gain is a float
         }
@@ -179,9 +180,9 @@ TEST (Stages, MakeUpFallsBackToUnity)
     EXPECT_EQ (drive.computeMakeUpGain (0.5, nan), 1.0f);
     EXPECT_EQ (drive.computeMakeUpGain (inf, 1.0), 1.0f);
     EXPECT_EQ (drive.computeMakeUpGain (1e300, 1e-300), 1.0f);
-    // A block with no energy is not a ratio at all: it keeps the gain last applied,
-    // which is 0 right after a prepare.
-    EXPECT_EQ (drive.computeMakeUpGain (0.0, 0.0), 0.0f);
+    // A block with no energy is not a ratio at all: it keeps the gain last applied
+    // (unity right after a prepare); the next block with energy starts at its own.
+    EXPECT_EQ (drive.computeMakeUpGain (0.0, 0.0), 1.0f);
 
     // Through the chain: a level whose squares are normal going in but flush to
     // zero after the saturators (denormals are flushed on the audio thread).

@@ -1,8 +1,10 @@
 // Makes what the user guides show of the product, from the product itself: the
 // real editor, opened at its design size of 931 x 489 under a virtual X server,
-// photographed in the states the guides describe; and the texts and tables that
-// the guides quote (the read-out's help texts and band hints, the band layouts,
-// the host parameters), written as JSON so guide and editor never disagree.
+// photographed in the states the guides describe (drawn at twice the pixel
+// density, and the details at three times, so that they stay sharp in print);
+// and the texts and tables that the guides quote (the read-out's help texts and
+// band hints, the band layouts, the host parameters, the preset browser's keys),
+// written as JSON so guide and editor never disagree.
 //
 // Usage: tarvolo_guide_pictures <output folder>
 // Runs on a fresh temporary home folder (the tests' own), so no real preset or
@@ -12,6 +14,7 @@
 // the message thread, audio included.
 
 #include "editor/PluginEditor.h"
+#include "editor/browser/BrowserKeys.h"
 #include "editor/controls/LabelDisplayTexts.h"
 #include "engine/PluginProcessor.h"
 #include "shared/BandTables.h"
@@ -30,6 +33,13 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
+
+// Pixel densities of the pictures: a whole-editor picture fills the text width
+// of an A4 page (174 mm), so twice the design size gives it about 270 ppi; the
+// details are smaller parts of the panel placed as large or larger, so they are
+// drawn at three times.
+constexpr float editorScale = 2.0f;
+constexpr float detailScale = 3.0f;
 
 void pump (int milliseconds)
 {
@@ -130,9 +140,9 @@ public:
         }
     }
 
-    // The whole editor at its size (scale 1), or a part of it drawn at a higher
-    // pixel density for the detail pictures.
-    void shoot (const juce::String& name, juce::Rectangle<int> area = {}, float scale = 1.0f)
+    // The whole editor, or a part of it, drawn at a higher pixel density than
+    // the screen's.
+    void shoot (const juce::String& name, juce::Rectangle<int> area = {}, float scale = editorScale)
     {
         if (area.isEmpty())
             area = editor->getLocalBounds();
@@ -229,7 +239,7 @@ void takePictures (Session& s)
     graphType->setValue (2.0, juce::sendNotificationSync);
     s.play (800);
     s.shoot ("editor-eq-faders.png");
-    s.shoot ("detail-eq-page.png", panel.eqPage.getBounds(), 2.0f);
+    s.shoot ("detail-eq-page.png", panel.eqPage.getBounds(), detailScale);
     graphType->setValue (1.0, juce::sendNotificationSync);
 
     // Drive page with a drive curve; the read-out names the hovered stage.
@@ -242,18 +252,18 @@ void takePictures (Session& s)
     s.play (200);
     s.shoot ("editor-drive.png");
 
-    // Parts of the main panel, drawn at twice the density.
+    // Parts of the main panel.
     const auto w = editor.getWidth(), h = editor.getHeight();
-    s.shoot ("detail-top-bar.png", { 0, 0, w, 27 }, 2.0f);
-    s.shoot ("detail-left-column.png", { 0, 27, 150, 330 }, 2.0f);
-    s.shoot ("detail-right-column.png", { w - 150, 27, 150, 330 }, 2.0f);
-    s.shoot ("detail-knobs.png", { 106, 354, 712, h - 354 }, 2.0f);
+    s.shoot ("detail-top-bar.png", { 0, 0, w, 27 }, detailScale);
+    s.shoot ("detail-left-column.png", { 0, 27, 150, 330 }, detailScale);
+    s.shoot ("detail-right-column.png", { w - 150, 27, 150, 330 }, detailScale);
+    s.shoot ("detail-knobs.png", { 106, 354, 712, h - 354 }, detailScale);
 
     // Stereo matrix on Mid with its solo switch.
     panel.pageSelector.setValue (0.0, juce::sendNotificationSync);
     s.set (cv_t596_msdi_box, 3.0f);
     s.play (800);
-    s.shoot ("detail-matrix.png", { w - 150, 190, 150, 170 }, 2.0f);
+    s.shoot ("detail-matrix.png", { w - 150, 190, 150, 170 }, detailScale);
 
     // Bypassed: POWER off hides the pages, meters and trims.
     s.set (cv_t596_msdi_box, 0.0f);
@@ -328,23 +338,50 @@ juce::var textsAsJson()
     return juce::var (root);
 }
 
+// Each host parameter as the host sees it. The kind is read from what the
+// parameter says of itself (a switch, a list of choices or a range), not from its
+// class, so the list stays right whichever parameter classes the processor uses.
 juce::var parametersAsJson (PluginProcessor& processor)
 {
     juce::Array<juce::var> list;
     for (auto* p : processor.getParameters())
     {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
-        if (ranged == nullptr)
+        auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p);
+        if (hosted == nullptr)
             continue;
+        const bool isSwitch = p->isBoolean();
+        const auto choices = isSwitch ? juce::StringArray() : p->getAllValueStrings();
         auto* entry = new juce::DynamicObject();
-        entry->setProperty ("id", ranged->getParameterID());
-        entry->setProperty ("name", ranged->getName (100));
-        entry->setProperty ("min", ranged->getText (0.0f, 100));
-        entry->setProperty ("max", ranged->getText (1.0f, 100));
-        entry->setProperty ("default", ranged->getText (ranged->getDefaultValue(), 100));
-        entry->setProperty ("defaultValue", ranged->getDefaultValue());
-        entry->setProperty ("choices", juce::var (ranged->getAllValueStrings()));
-        entry->setProperty ("switch", dynamic_cast<juce::AudioParameterBool*> (p) != nullptr);
+        entry->setProperty ("id", hosted->getParameterID());
+        entry->setProperty ("name", p->getName (100));
+        entry->setProperty ("kind", isSwitch ? "switch" : choices.isEmpty() ? "range" : "choice");
+        entry->setProperty ("min", p->getText (0.0f, 100));
+        entry->setProperty ("max", p->getText (1.0f, 100));
+        entry->setProperty ("default", p->getText (p->getDefaultValue(), 100));
+        entry->setProperty ("defaultValue", p->getDefaultValue());
+        entry->setProperty ("numSteps", p->getNumSteps());
+        entry->setProperty ("choices", juce::var (choices));
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+        {
+            const auto& range = ranged->getNormalisableRange();
+            entry->setProperty ("start", range.start);
+            entry->setProperty ("end", range.end);
+        }
+        list.add (juce::var (entry));
+    }
+    return list;
+}
+
+// The preset browser's keys, from the list its key handlers use.
+juce::var browserKeysAsJson()
+{
+    juce::Array<juce::var> list;
+    for (const auto& key : browserkeys::all())
+    {
+        auto* entry = new juce::DynamicObject();
+        entry->setProperty ("place", browserkeys::nameOf (key.place));
+        entry->setProperty ("key", browserkeys::keyName (key));
+        entry->setProperty ("action", browserkeys::nameOf (key.action));
         list.add (juce::var (entry));
     }
     return list;
@@ -377,6 +414,7 @@ int main (int argc, char** argv)
         auto* data = new juce::DynamicObject();
         data->setProperty ("texts", textsAsJson());
         data->setProperty ("parameters", parametersAsJson (session.processor));
+        data->setProperty ("browserKeys", browserKeysAsJson());
         const auto json = juce::JSON::toString (juce::var (data), false);
         juce::MemoryBlock bytes (json.toRawUTF8(), json.getNumBytesAsUTF8());
         session.writeIfChanged (out.getChildFile ("guide-data.json"), bytes);
