@@ -9,21 +9,21 @@
 // - The drive stage's make-up gain follows each block's level (it is always in
 //   the chain: "Drive" at 0 still leaves its saturators at amount 0.1), so the
 //   output depends on where blocks begin and end. Where a case keeps the blocks
-//   of 64 (a long block cut into pieces of 64, empty blocks between blocks of 64,
-//   blocks no longer than announced) the output is equal to the bit. Where it
-//   cuts elsewhere (blocks of 65 or 100, a prepare of 1 or 7 samples), the make-up
-//   gains of differently cut blocks differ by as much as the saturators' cubic
-//   term bends the signal, which grows with the square of its level: measured on
-//   the engine, 1.5e-3 of the output at peaks of 0.5, 1.5e-5 at 0.05. This signal
-//   peaks below 0.1 at the saturators; the differences measured here are at most
-//   3e-6, and 1e-5 is the bound.
+//   of 64 (a long block cut into pieces of 64, blocks no longer than announced)
+//   the output is equal to the bit. Where it cuts elsewhere (blocks of 65 or 100,
+//   a prepare of 1 or 7 samples), the make-up gains of differently cut blocks
+//   differ by as much as the saturators' cubic term bends the signal, which grows
+//   with the square of its level: measured on the engine, 1.5e-3 of the output at
+//   peaks of 0.5, 1.5e-5 at 0.05. This signal peaks below 0.1 at the saturators;
+//   the differences measured here are at most 3e-6, and 1e-5 is the bound.
+// - An empty block goes the bypass way, which the drive stage counts as a block
+//   it did not hear: the next block takes its own make-up at once instead of
+//   gliding from the last one's. Same bound (measured: 7e-7).
 // - Re-activated at another rate, the sine saturators' DC removers keep their
 //   state through the prepare (by design: a prepare does not touch them); it
 //   decays at 25 Hz and is down to about 1e-10 after the warm-up: bound 1e-8.
-// - Both play 4096 samples of sound first, in blocks of 64: longer than the
-//   saturators' 50 ms fade-in after a prepare, during which the make-up follows a
-//   changing gain block by block, and than the make-up's own fade-in from 0,
-//   which lasts one block whatever its length.
+// - Both play 4096 samples of sound first, in blocks of 64, so the make-up's
+//   5 ms fade-in after a prepare lies behind them.
 // A lost, repeated or misplaced sample, or a parameter change in the wrong block,
 // changes the output by the order of the signal itself (0.01 and more).
 
@@ -166,7 +166,7 @@ struct HostCase
 const HostCase hostCases[] = {
     { "blocks of 512 after a prepare of 64", prepare64, 44100.0, { 512 }, exact },
     { "blocks of 4096 after a prepare of 64", prepare64, 44100.0, { 4096 }, exact },
-    { "empty blocks between blocks of 64 and 1024", prepare64, 44100.0, { 0, 64, 0, 0, 1024, 0 }, exact },
+    { "empty blocks between blocks of 64 and 1024", prepare64, 44100.0, { 0, 64, 0, 0, 1024, 0 }, makeUpTolerance },
     { "blocks of 65 after a prepare of 64", prepare64, 44100.0, { 65 }, makeUpTolerance },
     { "blocks of 100 after a prepare of 64", prepare64, 44100.0, { 100 }, makeUpTolerance },
     { "sizes 3000, 0, 1 and 200 after a prepare of 64", prepare64, 44100.0, { 3000, 0, 1, 200 }, makeUpTolerance },
