@@ -2,6 +2,7 @@
 
 #include "editor/DefaultSizeWriter.h"
 #include "editor/EditorTimers.h"
+#include "editor/SettingValues.h"
 #include "editor/UserGuides.h"
 #include "editor/controls/EditorTypeface.h"
 #include "engine/PluginProcessor.h"
@@ -13,11 +14,15 @@ namespace
 {
 constexpr const char* programVersion = "1.1.1";
 
-// Integer value of a settings entry; a missing entry reads 0.
-int settingAsInt (const PluginProcessor& processor, const juce::String& key)
+// Integer value of a settings entry stored as a choice + 1 (at most highest);
+// a missing entry, or one that is no such number, reads 0.
+int settingAsInt (const PluginProcessor& processor, const juce::String& key, int highest)
 {
-    return (int) processor.getSettingValue (key, settingsType).toString().getFloatValue();
+    return SettingValues::wholeNumber (processor, key, 0, highest, 0);
 }
+
+// The largest width or height a stored editor size may have: beyond any display.
+constexpr float largestStoredSide = 16384.0f;
 } // namespace
 
 PluginEditor::PluginEditor (PluginProcessor& p)
@@ -76,7 +81,8 @@ PluginEditor::~PluginEditor()
 
 juce::Point<int> PluginEditor::sizeFromSettings (float w, float h)
 {
-    if (w > 0.0f && h > 0.0f)
+    // A stored size that is no number, or absurdly large, is not restored.
+    if (w > 0.0f && h > 0.0f && w <= largestStoredSide && h <= largestStoredSide)
     {
         const float ratio = std::floor (w / h * 10.0f) / 10.0f;
         if (ratio == 1.9f)
@@ -88,8 +94,8 @@ juce::Point<int> PluginEditor::sizeFromSettings (float w, float h)
 void PluginEditor::restoreSize()
 {
     const auto stored =
-        sizeFromSettings (processor->getSettingValue (cv_t596_width, settingsType).toString().getFloatValue(),
-                          processor->getSettingValue (cv_t596_height, settingsType).toString().getFloatValue());
+        sizeFromSettings ((float) SettingValues::number (*processor, cv_t596_width, 0.0, largestStoredSide, 0.0),
+                          (float) SettingValues::number (*processor, cv_t596_height, 0.0, largestStoredSide, 0.0));
     setSize (stored.x, stored.y);
 
     setResizable (true, true);
@@ -231,11 +237,12 @@ void PluginEditor::applyPresetDisplayChoices()
     // Stored as the choice + 1; a missing entry gives -1, which the controls'
     // ranges clamp to their first choice.
     if (auto* graphType = mainPanel.graphTypeSelector())
-        graphType->setValue (settingAsInt (*processor, cv_t596_graphType_sldr) - 1, juce::sendNotificationAsync);
-    mainPanel.pageSelector.setValue (settingAsInt (*processor, cv_t596_graphradio_sldr) - 1,
+        graphType->setValue (settingAsInt (*processor, cv_t596_graphType_sldr, 3 /* graph types */) - 1,
+                             juce::sendNotificationAsync);
+    mainPanel.pageSelector.setValue (settingAsInt (*processor, cv_t596_graphradio_sldr, 2) - 1,
                                      juce::sendNotificationAsync);
 
-    int meterMode = settingAsInt (*processor, cv_t596_iometermode_btn) - 1;
+    int meterMode = settingAsInt (*processor, cv_t596_iometermode_btn, 2) - 1;
     if (meterMode == -1)
         meterMode = 0;
     mainPanel.inMeterMode.setToggleState (meterMode != 0, juce::sendNotification);

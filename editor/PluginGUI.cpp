@@ -1,6 +1,7 @@
 #include "editor/PluginGUI.h"
 
 #include "editor/PanelGeometry.h"
+#include "editor/SettingValues.h"
 #include "editor/controls/EmbeddedImages.h"
 #include "engine/PluginProcessor.h"
 #include "shared/Identifiers.h"
@@ -19,10 +20,11 @@ bool mainBusIsMultiChannel (juce::AudioProcessor& p)
     return bus != nullptr && bus->getNumberOfChannels() > 1;
 }
 
-// A settings entry read as an integer; a missing entry reads as text, hence 0.
+// A settings entry stored as a choice + 1 (1 or 2), read as an integer; a missing
+// entry, or one that is no such number, reads 0.
 int settingAsInt (PluginProcessor& p, const juce::String& key)
 {
-    return (int) p.getSettingValue (key, settingsType);
+    return SettingValues::wholeNumber (p, key, 0, 2, 0);
 }
 
 // Half design units of the 1862 x 978 background for a design-unit box.
@@ -61,25 +63,23 @@ PluginGUI::PluginGUI (PluginProcessor& p)
       helpSwitch (cv_t596_tooltip_btn),
       hasMatrix (mainBusIsMultiChannel (p))
 {
-    using APVTS = juce::AudioProcessorValueTreeState;
     auto& state = p.getValueTreeState();
 
     // Bindings.
     auto bindButton = [&] (const juce::String& id, juce::Button& b)
     {
         if (state.getParameter (id) != nullptr)
-            buttonAttachments.push_back (std::make_unique<APVTS::ButtonAttachment> (state, id, b));
+            buttonAttachments.push_back (std::make_unique<MToggleAttachment> (state, id, b));
     };
     auto bindSlider = [&] (const juce::String& id, juce::Slider& s)
     {
         if (state.getParameter (id) != nullptr)
-            sliderAttachments.push_back (std::make_unique<APVTS::SliderAttachment> (state, id, s));
+            sliderAttachments.push_back (std::make_unique<MSliderAttachment> (state, id, s));
     };
     auto bindParameter = [&] (const juce::String& id, juce::Slider& s)
     {
         if (auto* parameter = state.getParameter (id))
-            parameterAttachments.push_back (
-                std::make_unique<juce::SliderParameterAttachment> (*parameter, s, state.undoManager));
+            parameterAttachments.push_back (std::make_unique<MSliderAttachment> (*parameter, s, state.undoManager));
     };
     bindButton (cv_t596_infodump_btn, infoDumpToggle);
     bindSlider (cv_t596_mainout_sldr, mainOutKnob);

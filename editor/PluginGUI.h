@@ -5,6 +5,8 @@
 #include "editor/controls/LabelDisplay.h"
 #include "editor/controls/MComboBox.h"
 #include "editor/controls/MComboBoxParameterAttachment.h"
+#include "editor/controls/MSliderAttachment.h"
+#include "editor/controls/MToggleAttachment.h"
 #include "editor/controls/MSlider.h"
 #include "editor/controls/MToggleButton.h"
 #include "editor/controls/SliderLAF.h"
@@ -175,9 +177,9 @@ private:
     // off before this panel was built).
     bool switchesMayBeOff = true;
 
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
-    std::vector<std::unique_ptr<juce::SliderParameterAttachment>> parameterAttachments;
+    std::vector<std::unique_ptr<MToggleAttachment>> buttonAttachments;
+    std::vector<std::unique_ptr<MSliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<MSliderAttachment>> parameterAttachments;
     std::unique_ptr<MComboBoxParameterAttachment> scaleAttachment, matrixAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginGUI)

@@ -1,6 +1,8 @@
 // The 81 host parameters, in host order. Defaults come from sub-processor 0's
 // parameter mirror, which the SubProcessor constructor fills with the host defaults.
 
+#include "engine/ChoiceParameter.h"
+#include "engine/FloatParameter.h"
 #include "engine/ParameterText.h"
 #include "engine/PluginProcessor.h"
 #include "engine/SwitchParameter.h"
@@ -64,7 +66,7 @@ void addFloat (Layout& layout, juce::StringArray& ids, const juce::String& id, c
                const AtomicFloat& defaultValue, RangeSpec r, const FloatFormat& format)
 {
     ids.add (id);
-    layout.add (std::make_unique<juce::AudioParameterFloat> (
+    layout.add (std::make_unique<FloatParameter> (
         juce::ParameterID { id, 1 }, name,
         juce::NormalisableRange<float> (r.start, r.end, r.interval, r.skew, r.symmetricSkew), defaultValue.load(),
         juce::AudioParameterFloatAttributes()
@@ -78,11 +80,14 @@ void addChoice (Layout& layout, juce::StringArray& ids, const juce::String& id, 
                 const juce::StringArray& choices, const AtomicFloat& defaultValue)
 {
     ids.add (id);
-    layout.add (std::make_unique<juce::AudioParameterChoice> (
-        juce::ParameterID { id, 1 }, name, choices, (int) defaultValue.load(),
-        juce::AudioParameterChoiceAttributes().withStringFromValueFunction (
-            [choices] (int index, int)
-            { return juce::isPositiveAndBelow (index, choices.size()) ? choices[index] : juce::String ("Unknown"); })));
+    layout.add (std::make_unique<ChoiceParameter> (juce::ParameterID { id, 1 }, name, choices,
+                                                   (int) defaultValue.load(),
+                                                   juce::AudioParameterChoiceAttributes().withStringFromValueFunction (
+                                                       [choices] (int index, int) {
+                                                           return juce::isPositiveAndBelow (index, choices.size())
+                                                               ? choices[index]
+                                                               : juce::String ("Unknown");
+                                                       })));
 }
 } // namespace
 

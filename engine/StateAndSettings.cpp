@@ -17,6 +17,9 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
         const juce::ScopedLock lock (stateLock);
         state = valueTreeState.copyState();
     }
+    // The values the parameters hold, not the text a restore brought: a state
+    // saved and read back then gives exactly what plays.
+    StateBlock::writeHeldParameterValues (state, *this);
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -31,7 +34,9 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! tree.isValid())
         return;
 
-    StateBlock::replaceNonFiniteParameterValues (tree, *this);
+    // Cleaned before the framework sees it: one strictly parsed, legal value per
+    // parameter, and no other child (of whatever type) that names a parameter.
+    StateBlock::cleanParameterValues (tree, *this);
 
     // The lock is held while the framework sets every parameter from the new
     // tree. VST3 restores on the message thread, where the editor's settings

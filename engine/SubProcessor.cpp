@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace
@@ -96,6 +97,7 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     samplesProcessed = 0;
     driftStamps.fill (0);
     driftNeverRun = true;
+    driftDueValid = false;
 
     if (index == 0)
         ioMeter.prepare ((int) preparedSpec.maximumBlockSize);
@@ -388,17 +390,8 @@ void SubProcessor::applyAnalogDrift() noexcept
     // (Every decision that is taken still uses fresh draws in the usual order.)
     // The measured copy has no drift to time: it follows the parameters at every
     // measurement, whatever the rate.
-    if (! driftNeverRun && index == 0)
-    {
-        bool anyDue = false;
-        for (int k = 0; k < numBands && ! anyDue; ++k)
-        {
-            const double period = driftPeriodSamples (k, params.eqGain[(size_t) k].load());
-            anyDue = (double) (samplesProcessed - driftStamps[(size_t) k]) >= period;
-        }
-        if (! anyDue)
-            return;
-    }
+    if (! driftNeverRun && index == 0 && ! driftUpdateDue())
+        return;
 
     double leftDrift = 0.0, rightDrift = 0.0;
     std::array<double, numBands> jitter {};
@@ -422,6 +415,35 @@ void SubProcessor::applyAnalogDrift() noexcept
         }
     }
     driftNeverRun = false;
+    driftDueValid = false;
+}
+
+bool SubProcessor::driftUpdateDue() noexcept
+{
+    // A band is due once the samples since its update reach its bare period:
+    // the elapsed count is a whole number, so that is the first sample at or past
+    // the stamp plus the period rounded up. The earliest such sample is kept
+    // until a stamp, a gain or the rate changes, so most blocks only compare the
+    // gains with those the periods were looked up for.
+    bool gainsMoved = ! driftDueValid;
+    for (int k = 0; k < numBands; ++k)
+        gainsMoved |= ! (params.eqGain[(size_t) k].load() == driftPeriods[(size_t) k].gain);
+
+    if (gainsMoved || driftPeriods[0].rate != preparedSpec.sampleRate)
+    {
+        driftNextDue = std::numeric_limits<juce::int64>::max();
+        for (int k = 0; k < numBands; ++k)
+        {
+            const double period = driftPeriodSamples (k, params.eqGain[(size_t) k].load());
+            // A period that is not a finite number is never reached.
+            if (period >= -9.0e15 && period <= 9.0e15)
+                driftNextDue = juce::jmin (driftNextDue, driftStamps[(size_t) k] + (juce::int64) std::ceil (period));
+            else if (period < 0.0)
+                driftNextDue = std::numeric_limits<juce::int64>::min();
+        }
+        driftDueValid = true;
+    }
+    return samplesProcessed >= driftNextDue;
 }
 
 void SubProcessor::setBandGain (BandFilter& band, float gainDb, double leftDrift, double rightDrift,

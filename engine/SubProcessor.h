@@ -177,6 +177,11 @@ private:
     };
     std::array<DriftPeriod, numBands> driftPeriods {};
     double driftPeriodSamples (int band, float gain) noexcept;
+    // Whether any band has reached its bare period (the earliest such sample is
+    // kept in driftNextDue while driftDueValid).
+    bool driftUpdateDue() noexcept;
+    juce::int64 driftNextDue = 0;
+    bool driftDueValid = false;
 
     // Set when a block's output had to be cleaned of non-finite samples.
     bool outputWasNonFinite = false;

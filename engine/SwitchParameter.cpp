@@ -1,5 +1,7 @@
 #include "engine/SwitchParameter.h"
 
+#include <cmath>
+
 SwitchParameter::SwitchParameter (const juce::ParameterID& id, const juce::String& name, bool defaultOn,
                                   ToText toTextFunction, FromText fromTextFunction)
     : juce::RangedAudioParameter (id, name),
@@ -12,7 +14,8 @@ SwitchParameter::SwitchParameter (const juce::ParameterID& id, const juce::Strin
 
 void SwitchParameter::setValue (float newValue)
 {
-    value.store (snap (newValue), std::memory_order_relaxed);
+    // A value that is not a number (a host's NaN) leaves the switch at its default.
+    value.store (std::isfinite (newValue) ? snap (newValue) : defaultValue, std::memory_order_relaxed);
 }
 
 juce::String SwitchParameter::getText (float normalised, int maximumLength) const

@@ -1,13 +1,15 @@
 #include "presets/FavouritesSettings.h"
 
 #include "shared/Identifiers.h"
-#include "shared/StateBlockReader.h"
+#include "shared/StrictXmlReader.h"
+#include "shared/platform/Platform.h"
 
 #include <cstdlib>
 
 namespace favouritessettings
 {
 const char* const favouritesKey = "favoritePresets";
+const juce::int64 maxFileSize = 16 * 1024 * 1024;
 
 namespace
 {
@@ -60,18 +62,45 @@ juce::File location()
 #endif
 }
 
+namespace
+{
+// The framework's properties object parses its file itself, with its lenient
+// parser, and opens it blocking; so before it may, the file must pass the
+// reader every stored XML passes: a regular file, at most maxFileSize, strict
+// XML. Whatever fails is moved aside (kept, under a name the framework never
+// reads) so the list starts empty, and never deleted. An empty regular file is
+// left: the framework reads nothing from it and writes over it.
+// True when the framework may read the file (or find it missing).
+bool safeToRead (const juce::File& file)
+{
+    juce::MemoryBlock text;
+    switch (platform::readRegularFile (file, maxFileSize, text))
+    {
+        case platform::FileRead::missing: return true;
+        case platform::FileRead::unreadable: return false;
+        case platform::FileRead::ok:
+            if (text.isEmpty() || strictxml::parse (static_cast<const char*> (text.getData()), text.getSize()))
+                return true;
+            break;
+        case platform::FileRead::notRegularFile:
+        case platform::FileRead::tooLarge: break;
+    }
+    return file.moveFileTo (file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling (false));
+}
+} // namespace
+
 std::unique_ptr<juce::PropertiesFile> create()
 {
-    // The framework parses the file as it opens it, recursing once per element
-    // level: a file nested deeper than any settings file is moved aside first
-    // (kept, under a name the framework never reads) and the list starts empty.
     const auto file = location();
-    juce::MemoryBlock text;
-    if (file.existsAsFile() && file.loadFileAsData (text) &&
-        stateblock::nestingDepth (static_cast<const char*> (text.getData()), text.getSize(), stateblock::maxNesting) >
-            stateblock::maxNesting)
-        file.moveFileTo (file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling (false));
-
+    if (! safeToRead (file))
+        return {};
     return std::make_unique<juce::PropertiesFile> (file, options());
+}
+
+bool reload (juce::PropertiesFile& settings)
+{
+    if (! settings.getFile().existsAsFile() || ! safeToRead (settings.getFile()))
+        return false;
+    return settings.reload();
 }
 } // namespace favouritessettings

@@ -29,6 +29,20 @@ juce::File location();
 // does not follow HOME); an empty File restores the normal place.
 void setLocationOverride (const juce::File& file);
 
+// The largest settings file read; a larger one is damaged.
+extern const juce::int64 maxFileSize;
+
 // A properties object on that file, loaded from disk when the file exists.
+// The file is read only when it is a regular file of at most maxFileSize that
+// holds well-formed XML as the strict reader takes it (StrictXmlReader.h);
+// anything else (a folder, a pipe, a device, a socket, a link to one, a file too
+// large, damaged or hostile text) is first moved aside as "<name>.damaged" and
+// the favourites start empty. Null (no settings file: favourites live in memory
+// only) when such a file cannot be moved aside or cannot be read at all.
 std::unique_ptr<juce::PropertiesFile> create();
+
+// Reads the file into settings again under the same checks: nothing is read
+// when the file is missing, and a file that fails them is moved aside, leaving
+// settings as they were. True when the file was read.
+bool reload (juce::PropertiesFile& settings);
 } // namespace favouritessettings

@@ -43,10 +43,13 @@ bool holdsUsableState (const juce::File& file)
 }
 
 // Keeps a damaged Default beside the root under a name that is no preset, so
-// nothing the user had is lost and a fresh Default can take its place.
+// nothing the user had is lost and a fresh Default can take its place. Only an
+// empty regular file is removed; anything else (a folder, a pipe, a device or a
+// link to one) is renamed, never deleted.
 bool moveAside (const juce::File& file)
 {
-    if (file.getSize() == 0)
+    juce::MemoryBlock none;
+    if (platform::readRegularFile (file, 0, none) == platform::FileRead::ok)
         return file.deleteFile();
     const auto aside = file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling (false);
     return file.moveFileTo (aside);
@@ -65,10 +68,7 @@ bool writeWhole (const juce::File& target, const juce::MemoryBlock& block)
 
 bool readPresetFile (const juce::File& file, juce::MemoryBlock& block)
 {
-    block.reset();
-    if (! file.existsAsFile() || file.getSize() > maxPresetFileSize)
-        return false;
-    return file.loadFileAsData (block) && (juce::int64) block.getSize() <= maxPresetFileSize;
+    return platform::readRegularFile (file, maxPresetFileSize, block) == platform::FileRead::ok;
 }
 
 juce::String getPresetsFolder()
@@ -98,6 +98,12 @@ juce::Array<juce::File> listPresetFiles (const PresetFolderHelper& folder)
 
 juce::Array<juce::File> createDefaultPreset (const PresetFolderHelper& folder, juce::Array<juce::File> files)
 {
+    // A folder (or a link to one) under the Default's name is no preset either,
+    // though no listing of files shows it: it is damaged like any other.
+    const auto target = presetsRootFolder().getChildFile (defaultPresetFileName());
+    if (target.isDirectory())
+        files.add (target);
+
     // An empty or damaged Default counts as missing: it is moved aside and rewritten.
     bool damaged = false;
     for (const auto& file : files)
@@ -124,7 +130,6 @@ juce::Array<juce::File> createDefaultPreset (const PresetFolderHelper& folder, j
         }
     }
 
-    const auto target = presetsRootFolder().getChildFile (defaultPresetFileName());
     target.getParentDirectory().createDirectory();
 
     auto& state = *folder.valueTreeState;

@@ -34,7 +34,9 @@ bool isDefaultPresetFileName (const juce::String& fileName);
 constexpr juce::int64 maxPresetFileSize = 16 * 1024 * 1024;
 
 // Reads a whole preset file into block (replacing its content). False when the
-// file is missing, unreadable or larger than maxPresetFileSize.
+// file is missing, unreadable, larger than maxPresetFileSize or no regular file
+// (a folder, a pipe, a device, a socket or a link to one: never opened to wait
+// on or read without end).
 bool readPresetFile (const juce::File& file, juce::MemoryBlock& block);
 
 // The preset files directly in the root, after the dot files there were deleted.
@@ -42,8 +44,9 @@ juce::Array<juce::File> listPresetFiles (const PresetFolderHelper& folder);
 
 // Makes sure a usable Default preset exists in the root: when none of files is
 // the Default preset, or the Default there is empty or holds no state of ours
-// (it is then moved aside as "Default.T596Preset.damaged", an empty one is
-// removed), records the preset name and default editor size in the live state
+// (it is then moved aside as "Default.T596Preset.damaged", an empty regular
+// file is removed; a folder, a pipe, a device or a socket of that name counts as
+// damaged and is moved aside too), records the preset name and default editor size in the live state
 // and writes the whole state as the Default preset, through a temporary file
 // that replaces the target only when complete. Returns files, with the new file
 // in place of the damaged one.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/StrictXmlReader.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -9,19 +11,13 @@
 // state blocks and preset files goes through here.
 namespace stateblock
 {
-// Deepest element nesting accepted. The state itself is two levels deep; the
-// framework's XML parser and tree builder recurse once per level, so a damaged
-// or hostile file nested thousands deep would exhaust the stack.
-inline constexpr int maxNesting = 64;
+// Deepest element nesting accepted (the root is level 1). The state itself is
+// two levels deep; a damaged or hostile file nested thousands deep is refused.
+inline constexpr int maxNesting = strictxml::maxNesting;
 
-// The XML of a state block, or nullptr. Accepted as the framework accepts it
-// (more than 8 bytes, the magic, a length above 0; the text cut to the bytes
-// present, read as UTF-8), and only when its elements nest no deeper than
-// maxNesting: that is checked on the raw text before anything parses it.
+// The XML of a state block, or nullptr. The header is taken as the framework
+// takes it (more than 8 bytes, the magic, a length above 0; the text cut to the
+// bytes present); the text is read by the strict reader, which refuses anything
+// a state never holds (see StrictXmlReader.h).
 std::unique_ptr<juce::XmlElement> readXml (const void* data, int sizeInBytes);
-
-// The deepest element nesting of an XML text, counted without parsing it
-// (comments, processing instructions, declarations and CDATA sections skipped;
-// quoted attribute values honoured). Stops counting once beyond limit.
-int nestingDepth (const char* text, size_t length, int limit);
 } // namespace stateblock

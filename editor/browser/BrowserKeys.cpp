@@ -34,7 +34,8 @@ bool matches (const Key& entry, const juce::KeyPress& key)
         // Ctrl+S in either letter case, whatever else is held.
         const int code = key.getKeyCode();
         return mods.isCtrlDown() &&
-            (code == entry.keyCode || code == juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) entry.keyCode));
+            (code == entry.keyCode ||
+             code == (int) juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) entry.keyCode));
     }
     if (entry.place == Place::tree && (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown()))
         return false;

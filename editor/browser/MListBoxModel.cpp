@@ -262,7 +262,7 @@ void MListBoxModel::pickUpChangesFromOtherEditors()
         return;
 
     const auto before = settingsFile->getValue (favouritessettings::favouritesKey);
-    settingsFile->reload();
+    favouritessettings::reload (*settingsFile);
     if (settingsFile->getValue (favouritessettings::favouritesKey) != before)
         loadFavourites();
 }

@@ -13,8 +13,9 @@ MComboBox::MComboBox()
     mainButton.onClick = [this] { toggleList(); };
     addAndMakeVisible (mainButton);
 
+    // No timer: the box has nothing to do between clicks (an idle tick would
+    // only wake the message thread of an editor at rest).
     setInterceptsMouseClicks (false, true);
-    startTimer (0, 50);
 }
 
 MComboBox::~MComboBox()

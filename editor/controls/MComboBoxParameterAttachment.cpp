@@ -1,5 +1,7 @@
 #include "editor/controls/MComboBoxParameterAttachment.h"
 
+#include "editor/controls/ControlValueGuard.h"
+
 #include <cmath>
 
 MComboBoxParameterAttachment::MComboBoxParameterAttachment (juce::RangedAudioParameter& p, MComboBox& b,
@@ -25,7 +27,8 @@ void MComboBoxParameterAttachment::sendInitialUpdate()
 void MComboBoxParameterAttachment::setValue (float newValue)
 {
     const auto& range = parameter.getNormalisableRange();
-    const float p = range.convertTo0to1 (range.snapToLegalValue (newValue));
+    const auto shown = (float) ControlValueGuard::showable (parameter, newValue);
+    const float p = range.convertTo0to1 (range.snapToLegalValue (shown));
     const int index = (int) std::lround ((double) (box.getNumItems() - 1) * (double) p);
     if (index == box.getSelectedItemIndex())
         return;

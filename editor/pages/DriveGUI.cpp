@@ -25,13 +25,11 @@ DriveGUI::DriveGUI (PluginProcessor& p)
     for (int k = 0; k < numStages; ++k)
         if (auto* param = state.getParameter (driveBandIds[k]))
             sliderAttachments[(size_t) k] =
-                std::make_unique<juce::SliderParameterAttachment> (*param, stages[(size_t) k]->slider,
-                                                                   state.undoManager);
+                std::make_unique<MSliderAttachment> (*param, stages[(size_t) k]->slider, state.undoManager);
     for (int k = 0; k < numStages; ++k)
         if (state.getParameter (driveBandActiveIds[k]) != nullptr)
             toggleAttachments[(size_t) k] =
-                std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, driveBandActiveIds[k],
-                                                                                        toggles[(size_t) k]->toggle);
+                std::make_unique<MToggleAttachment> (state, driveBandActiveIds[k], toggles[(size_t) k]->toggle);
 
     for (auto& stage : stages)
     {

@@ -2,6 +2,8 @@
 
 #include "editor/controls/ButtonLAF.h"
 #include "editor/controls/MSlider.h"
+#include "editor/controls/MSliderAttachment.h"
+#include "editor/controls/MToggleAttachment.h"
 #include "editor/controls/MToggleButton.h"
 #include "editor/controls/SliderLAF.h"
 #include "editor/drawing/StaticLayer.h"
@@ -75,8 +77,8 @@ private:
     std::array<std::unique_ptr<Stage>, numStages> stages;
     std::array<std::unique_ptr<Toggle>, numStages> toggles;
     // Declared after the controls so they are released first.
-    std::array<std::unique_ptr<juce::SliderParameterAttachment>, numStages> sliderAttachments;
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>, numStages> toggleAttachments;
+    std::array<std::unique_ptr<MSliderAttachment>, numStages> sliderAttachments;
+    std::array<std::unique_ptr<MToggleAttachment>, numStages> toggleAttachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DriveGUI)
 };

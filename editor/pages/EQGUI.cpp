@@ -1,6 +1,7 @@
 #include "editor/pages/EQGUI.h"
 
 #include "editor/PanelGeometry.h"
+#include "editor/SettingValues.h"
 #include "editor/controls/EmbeddedImages.h"
 #include "engine/PluginProcessor.h"
 #include "shared/Identifiers.h"
@@ -37,8 +38,8 @@ EQGUI::EQGUI (PluginProcessor& p)
     frameImage = EmbeddedImages::load (TarvoloArt::page_frame_png, TarvoloArt::page_frame_pngSize);
     litFrameImage = EmbeddedImages::load (TarvoloArt::page_frame_lit_png, TarvoloArt::page_frame_lit_pngSize);
 
-    // A missing entry reads as text, whose integer value is 0.
-    const int stored = (int) processor->getSettingValue (cv_t596_graphType_sldr, settingsType);
+    // Stored as the graph type + 1; a missing entry, or one that is no such number, reads 0.
+    const int stored = SettingValues::wholeNumber (*processor, cv_t596_graphType_sldr, 0, numGraphTypes, 0);
     const int graphType = juce::jmax (0, stored - 1);
 
     graphTypeSelector.setRange (0.0, (double) (numGraphTypes - 1), 1.0);
@@ -124,7 +125,8 @@ void EQGUI::sliderValueChanged (juce::Slider* slider)
     {
         updateView();
         const int entry = getGraphType() + 1;
-        const bool changed = (int) processor->getSettingValue (cv_t596_graphType_sldr, settingsType) != entry;
+        const bool changed =
+            SettingValues::wholeNumber (*processor, cv_t596_graphType_sldr, 0, numGraphTypes, 0) != entry;
         processor->setSettingValue (entry, cv_t596_graphType_sldr, settingsType);
         // A display choice is no parameter: tell the host the project changed
         // (the restored value that reaches here after construction is no change).

@@ -1,6 +1,7 @@
 #include "editor/pages/EQ_SldrGUI.h"
 
 #include "editor/PanelGeometry.h"
+#include "editor/SettingValues.h"
 #include "editor/controls/EditorTypeface.h"
 #include "editor/controls/EmbeddedImages.h"
 #include "editor/drawing/PrescaledImage.h"
@@ -36,25 +37,23 @@ EQ_SldrGUI::EQ_SldrGUI (PluginProcessor& p)
       bands (makeBands (std::make_index_sequence<numBands>()))
 {
     auto& state = processor->getValueTreeState();
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
     for (auto& b : bands)
         sliderAttachments.push_back (
-            std::make_unique<SliderAttachment> (state, b.gain.slider.getName(), b.gain.slider));
+            std::make_unique<MSliderAttachment> (state, b.gain.slider.getName(), b.gain.slider));
     for (auto& b : bands)
         sliderAttachments.push_back (
-            std::make_unique<SliderAttachment> (state, b.qMin.slider.getName(), b.qMin.slider));
+            std::make_unique<MSliderAttachment> (state, b.qMin.slider.getName(), b.qMin.slider));
     for (auto& b : bands)
         sliderAttachments.push_back (
-            std::make_unique<SliderAttachment> (state, b.qMax.slider.getName(), b.qMax.slider));
-    sliderAttachments.push_back (std::make_unique<SliderAttachment> (state, cv_t596_linkmin_sldr, linkMin.slider));
-    sliderAttachments.push_back (std::make_unique<SliderAttachment> (state, cv_t596_linkmax_sldr, linkMax.slider));
+            std::make_unique<MSliderAttachment> (state, b.qMax.slider.getName(), b.qMax.slider));
+    sliderAttachments.push_back (std::make_unique<MSliderAttachment> (state, cv_t596_linkmin_sldr, linkMin.slider));
+    sliderAttachments.push_back (std::make_unique<MSliderAttachment> (state, cv_t596_linkmax_sldr, linkMax.slider));
     for (auto& b : bands)
         buttonAttachments.push_back (
-            std::make_unique<ButtonAttachment> (state, b.link.button.getName(), b.link.button));
+            std::make_unique<MToggleAttachment> (state, b.link.button.getName(), b.link.button));
     for (auto& b : bands)
         buttonAttachments.push_back (
-            std::make_unique<ButtonAttachment> (state, b.active.button.getName(), b.active.button));
+            std::make_unique<MToggleAttachment> (state, b.active.button.getName(), b.active.button));
 
     scaleOverlay = EmbeddedImages::load (TarvoloArt::eq_scale_overlay_png, TarvoloArt::eq_scale_overlay_pngSize);
     qMinSliders.clear();
@@ -254,9 +253,10 @@ void EQ_SldrGUI::buttonClicked (juce::Button* button)
     }
     else
     {
-        // A missing entry reads as text, i.e. 0, which the slider raises to its bottom.
-        const auto savedMax = (float) (double) processor->getSettingValue (backupMaxQIds[band], settingsType);
-        const auto savedMin = (float) (double) processor->getSettingValue (backupMinQIds[band], settingsType);
+        // A missing entry, or one that is no Q value, reads 0, which the slider
+        // raises to its bottom.
+        const auto savedMax = (float) SettingValues::number (*processor, backupMaxQIds[band], 0.0, 2.0, 0.0);
+        const auto savedMin = (float) SettingValues::number (*processor, backupMinQIds[band], 0.0, 2.0, 0.0);
         qMax->setValue (savedMax, juce::sendNotification);
         qMin->setValue (savedMin, juce::sendNotification);
     }

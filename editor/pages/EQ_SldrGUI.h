@@ -2,6 +2,8 @@
 
 #include "editor/controls/ButtonLAF.h"
 #include "editor/controls/MSlider.h"
+#include "editor/controls/MSliderAttachment.h"
+#include "editor/controls/MToggleAttachment.h"
 #include "editor/controls/MToggleButton.h"
 #include "editor/controls/SliderLAF.h"
 #include "editor/drawing/PrescaledImage.h"
@@ -166,8 +168,8 @@ private:
     LookedSlider linkMax { 20, 3, {} };
 
     // Declared last: destroyed before the controls they are attached to.
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
+    std::vector<std::unique_ptr<MSliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<MToggleAttachment>> buttonAttachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQ_SldrGUI)
 };

@@ -1,6 +1,7 @@
 #include "engine/dsp/BandFilter.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -87,6 +88,7 @@ void BandFilter::updateCoefficients() noexcept
             section.offset[j][c] = target[(size_t) i] - inUse;
         }
     }
+    offsetsChanged();
 }
 
 double BandFilter::getCoefficient (int channel, int index) const noexcept
@@ -124,10 +126,7 @@ bool BandFilter::isExactIdentity() const noexcept
 
 bool BandFilter::isSettled() const noexcept
 {
-    for (const auto& o : section.offset)
-        if (o[0] != 0.0 || o[1] != 0.0)
-            return false;
-    return true;
+    return ! glideMoving;
 }
 
 bool BandFilter::recoverIfNotFinite() noexcept
@@ -156,6 +155,8 @@ bool BandFilter::recoverIfNotFinite() noexcept
             s[c] = 0.0;
         cleared = true;
     }
+    if (cleared)
+        offsetsChanged();
     return cleared;
 }
 
@@ -164,9 +165,33 @@ void BandFilter::advanceGlides (int n) noexcept
     if (isSettled() || n <= 0)
         return;
     const double rn = glideOver (n);
+    if (smallestOffset * rn >= snapDistance)
+    {
+        // Nothing reaches its target in this block.
+        for (auto& o : section.offset)
+            for (auto& v : o)
+                v *= rn;
+        smallestOffset *= rn;
+        return;
+    }
     for (auto& o : section.offset)
         for (auto& v : o)
             v = std::abs (v * rn) < snapDistance ? 0.0 : v * rn;
+    offsetsChanged();
+}
+
+void BandFilter::offsetsChanged() noexcept
+{
+    // NaN counts as moving but has no magnitude (it never compares as snapping).
+    glideMoving = false;
+    smallestOffset = std::numeric_limits<double>::infinity();
+    for (const auto& o : section.offset)
+        for (double v : o)
+        {
+            glideMoving = glideMoving || v != 0.0;
+            if (v != 0.0 && std::abs (v) < smallestOffset)
+                smallestOffset = std::abs (v);
+        }
 }
 
 const double* BandFilter::glideFactors (int n) noexcept
@@ -242,24 +267,29 @@ void BandFilter::processFrames (const kernels::KernelSet& k, double* frames, int
 
     // The usual block: no coefficient reaches its target within it, so every
     // offset just shrinks by r^n. (A zero offset stays zero.)
+    // (Each band keeps its smallest offset: r^n maps the smallest magnitude onto
+    // the smallest product, so that one tells whether any offset snaps.)
     bool gliding = false, snaps = false;
     for (int b = 0; b < count; ++b)
-        for (const auto& o : run[b]->section.offset)
-            for (double v : o)
-            {
-                gliding = gliding || v != 0.0;
-                snaps = snaps || (v != 0.0 && std::abs (v) * rn < snapDistance);
-            }
+    {
+        gliding = gliding || run[b]->glideMoving;
+        snaps = snaps || run[b]->smallestOffset * rn < snapDistance;
+    }
 
     if (! snaps)
     {
         k.bandCascade (frames, n, sections, count, r, r, gliding);
         for (int b = 0; b < count; ++b)
         {
-            for (auto& o : run[b]->section.offset)
-                for (auto& v : o)
-                    v *= rn;
-            run[b]->flushTinyState();
+            auto* band = run[b];
+            if (band->glideMoving)
+            {
+                for (auto& o : band->section.offset)
+                    for (auto& v : o)
+                        v *= rn;
+                band->smallestOffset *= rn;
+            }
+            band->flushTinyState();
         }
         return;
     }
@@ -269,14 +299,19 @@ void BandFilter::processFrames (const kernels::KernelSet& k, double* frames, int
     const double* glide = run[0]->glideFactors (n);
     const int searchable = juce::jmin (n, run[0]->glideTableLength); // n unless the block is oversized
     int snapAt[maxBandsPerRun][4][2];
+    bool bandSnaps[maxBandsPerRun];
     for (int b = 0; b < count; ++b)
+    {
+        bandSnaps[b] = false;
         for (int j = 0; j < 4; ++j)
             for (int c = 0; c < 2; ++c)
             {
                 const double o = run[b]->section.offset[j][c];
                 const int at = o != 0.0 ? snapIndex (o, glide, searchable) : -1;
                 snapAt[b][j][c] = at == searchable ? n : at;
+                bandSnaps[b] = bandSnaps[b] || (at >= 0 && at < searchable);
             }
+    }
 
     int start = 0;
     double factor = r;
@@ -310,6 +345,11 @@ void BandFilter::processFrames (const kernels::KernelSet& k, double* frames, int
             for (int c = 0; c < 2; ++c)
                 if (snapAt[b][j][c] >= 0)
                     run[b]->section.offset[j][c] *= rn;
+        // A band none of whose offsets snapped scales like the usual block.
+        if (bandSnaps[b])
+            run[b]->offsetsChanged();
+        else
+            run[b]->smallestOffset *= rn;
         run[b]->flushTinyState();
     }
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 // One band of the graphic equaliser: a peak filter per stereo channel (channel 0
@@ -77,6 +78,8 @@ private:
     // Moves every glide on by n samples, as processing n samples would.
     void advanceGlides (int n) noexcept;
     void flushTinyState() noexcept;
+    // Works out glideMoving and smallestOffset again after the offsets changed.
+    void offsetsChanged() noexcept;
     // (1 - alpha)^n: how far a glide closes over n samples.
     double glideOver (int n) noexcept;
     // (1 - alpha)^(i + 1) for i = 0 .. n - 1.
@@ -91,6 +94,10 @@ private:
     std::array<float, 2> q { 0.707f, 0.707f };
     std::array<float, 2> gain { 1.0f, 1.0f };
     kernels::BandSection section {};
+    // Whether any offset is not 0, and the smallest magnitude of those that are
+    // numbers (infinity when none): kept with the offsets, so a block need not scan them.
+    bool glideMoving = false;
+    double smallestOffset = std::numeric_limits<double>::infinity();
     const kernels::KernelSet* kernelSet;
     std::vector<double> scratchFrames; // for process (): the block as frames
     std::vector<double> glideTable;    // glideFactors (), up to glideTableLength

@@ -178,7 +178,7 @@ bool T_283::beginBlock() noexcept
     return active;
 }
 
-kernels::SaturatorAmounts T_283::takeAmounts (int channel, int n) noexcept
+kernels::SaturatorAmounts T_283::takeGlidingAmounts (int channel, int n) noexcept
 {
     auto& ramp = ramps[(size_t) (channel & 1)];
     auto& values = rampAmounts[(size_t) (channel & 1)];

@@ -60,7 +60,14 @@ public:
     // channel's ramp on by n samples (at most kernels::chunkSize) and describes
     // the amounts it went through.
     bool beginBlock() noexcept;
-    kernels::SaturatorAmounts takeAmounts (int channel, int n) noexcept;
+    kernels::SaturatorAmounts takeAmounts (int channel, int n) noexcept
+    {
+        // Most chunks find the ramp at rest: the amount alone describes them.
+        const auto c = (size_t) (channel & 1);
+        if (! ramps[c].isSmoothing())
+            return { rampAmounts[c].data(), 0, (float) ramps[c].getTargetValue() };
+        return takeGlidingAmounts (channel, n);
+    }
 
     // True when silence through the saturator gives silence and leaves its state
     // as it is: a cubic or inactive one always, a sine one while both DC removers
@@ -93,6 +100,7 @@ public:
 
 private:
     void applyPendingAmount() noexcept;
+    kernels::SaturatorAmounts takeGlidingAmounts (int channel, int n) noexcept;
     static float cubicPasses (float clamped) noexcept;
     template <int shaperMode>
     void processChannel (double* data, int numSamples, int channel) noexcept;

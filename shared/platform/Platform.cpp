@@ -32,6 +32,42 @@ std::filesystem::path resolved (const juce::File& file)
     return error ? std::filesystem::path() : path;
 }
 
+// Reads an opened regular file of the given size to its end, but never more
+// than limit + 1 bytes: enough to tell that a file (even one still growing) is
+// too large. readSome (buffer, capacity) returns the bytes read, 0 at the end of
+// the file and a negative number on failure.
+template <typename ReadSome>
+FileRead readBounded (juce::int64 size, juce::int64 limit, juce::MemoryBlock& block, ReadSome&& readSome)
+{
+    if (size > limit)
+        return FileRead::tooLarge;
+
+    const auto most = (size_t) limit + 1;
+    juce::MemoryBlock data ((size_t) juce::jmax ((juce::int64) 0, size) + 1);
+    size_t total = 0;
+    for (;;)
+    {
+        if (total == data.getSize())
+        {
+            if (total == most)
+                break;
+            data.setSize (juce::jmin (most, juce::jmax (total * 2, (size_t) 4096)));
+        }
+        const auto got = readSome (static_cast<char*> (data.getData()) + total, data.getSize() - total);
+        if (got < 0)
+            return FileRead::unreadable;
+        if (got == 0)
+            break;
+        total += (size_t) got;
+    }
+    if (total > (size_t) limit)
+        return FileRead::tooLarge;
+
+    data.setSize (total);
+    block.swapWith (data);
+    return FileRead::ok;
+}
+
 bool liesInside (const std::filesystem::path& path, const std::filesystem::path& folder)
 {
     if (path.empty() || folder.empty())

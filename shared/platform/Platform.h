@@ -5,8 +5,8 @@
 #include <functional>
 
 // What the product takes from the operating system, behind one small interface:
-// the machine's common documents folder, file attributes, file copy and opening a
-// document. Each operating system has its own implementation file.
+// the machine's common documents folder, file attributes, reading and copying
+// files and opening a document. Each operating system has its own implementation file.
 namespace platform
 {
 // The folder under which the product keeps its presets and user guides
@@ -33,6 +33,24 @@ FileAttributes getFileAttributes (const juce::File& file);
 // junctions on Windows) is followed: an absolute path, or an empty File when it
 // does not exist or cannot be resolved.
 juce::File resolveLinks (const juce::File& file);
+
+// How reading a whole file ended.
+enum class FileRead
+{
+    ok,             // block holds the whole file
+    missing,        // nothing of that name
+    notRegularFile, // a folder, a pipe, a device, a socket, or a link to one
+    tooLarge,       // more than the limit
+    unreadable      // there, but it could not be opened or read
+};
+
+// Reads a whole regular file (links followed) into block, replacing its
+// content; block is left empty unless the result is ok. What the name opens is
+// judged on the opened handle, so a name swapped after a first look changes
+// nothing; a pipe, a device or a socket is refused without reading from it, and
+// nothing here ever waits for another process. At most limit + 1 bytes are read,
+// so a file that grows while it is read is refused too. Any thread.
+FileRead readRegularFile (const juce::File& file, juce::int64 limit, juce::MemoryBlock& block);
 
 // Copies a file; never replaces an existing target. True on success.
 bool copyFile (const juce::File& source, const juce::File& target);

@@ -8,13 +8,15 @@ default (a switch in the language's own words for on and off); no text of any
 page lies outside the page's text area; every picture is placed at 250 ppi or
 more; the quick start and troubleshooting chapters are there; the document opens
 with its bookmarks shown; the cover names the product and the build's version;
-and the browser's key table lists exactly the keys the browser handles.
-Renders a few pages of each to PNG for a person to look at.
+the browser's key table lists exactly the keys the browser handles; and no
+page in the middle of a chapter stops short, nor does a chapter end on a page
+holding only a stray remnant of it. Renders a few pages of each to PNG for a person to look at.
 
 Usage: check_user_guides.py <guides folder> <guide-data.json> <artefact folder> <version>
 Prints one line per document and ends with "N passed, N failed".
 """
 
+import html
 import json
 import os
 import re
@@ -49,6 +51,19 @@ TEXT_AREA = (18 * MM, (22 - 10) * MM, A4_POINTS[0] - 18 * MM, A4_POINTS[1] - (20
 EDGE_SLACK = 1.0
 
 MINIMUM_PPI = 250
+
+# How far down its text box a page's content must reach: a page inside a chapter
+# at least half way (less means a picture or a table was pushed on and left a
+# gap), and the last page of a chapter that began on an earlier page a fifth of
+# the way (less is a paragraph or two left over, which belongs on the page
+# before). The text box is the page between its top and bottom margins.
+FILL_INSIDE_CHAPTER = 0.5
+FILL_LAST_PAGE = 0.2
+TEXT_BOX_MM = (22, 297 - 20)
+# Grey levels a pixel must differ from the page's background by to count as
+# content, at the resolution the pages are measured at (dots per inch).
+CONTENT_CONTRAST = 12
+FILL_DPI = 40
 
 # Each language's words for a switch's states and the titles of the chapters a
 # new user needs first.
@@ -104,6 +119,70 @@ def words_outside_text_area(pdf):
                 or y1 > TEXT_AREA[3]):
             outside.append("p%d %r ends at x %.1f" % (page_number, match.group(5), x1))
     return outside
+
+
+def page_words(pdf):
+    """Per page, its words as (x0, y0, x1, y1, text), in reading order."""
+    pages = []
+    for line in run("pdftotext", "-bbox", pdf, "-").decode("utf-8").splitlines():
+        if "<page " in line:
+            pages.append([])
+        match = re.search(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)</word>', line)
+        if match and pages:
+            pages[-1].append(tuple(float(v) for v in match.groups()[:4]) + (html.unescape(match.group(5)),))
+    return pages
+
+
+def chapter_starts(words):
+    """The pages (numbered from 1) on which a chapter opens at the top: the page's
+    first lines are the chapter's title, which is what its running head shows
+    (guide.css sets the head from the chapter's heading)."""
+    top = TEXT_BOX_MM[0] * MM
+    starts = set()
+    for number, page in enumerate(words, start=1):
+        head = "".join(w[4] for w in page if w[3] < top and w[0] < A4_POINTS[0] / 2)
+        body = "".join(w[4] for w in page if w[3] >= top)
+        # A title that wraps may be hyphenated in the body, so its start is compared.
+        if head and body.startswith(head[:10]):
+            starts.add(number)
+    return starts
+
+
+def content_fill(pdf, page):
+    """How far down the text box the page's content reaches, 0 to 1: the lowest
+    row of the text box that holds anything but the page's background (text,
+    pictures, tables and diagrams alike)."""
+    pgm = run("pdftoppm", "-r", str(FILL_DPI), "-gray", "-f", str(page), "-l", str(page), pdf)
+    match = re.match(rb"P5\s+(\d+)\s+(\d+)\s+(\d+)\s", pgm)
+    if not match:
+        raise AssertionError("pdftoppm gave no greyscale picture")
+    width, height = int(match.group(1)), int(match.group(2))
+    pixels = pgm[match.end():match.end() + width * height]
+    background = pixels[0]
+    top, bottom = (int(round(mm / 297 * height)) for mm in TEXT_BOX_MM)
+    left, right = int(width * 0.05), int(width * 0.95)
+    for row in range(bottom - 1, top - 1, -1):
+        if any(abs(v - background) > CONTENT_CONTRAST for v in pixels[row * width + left:row * width + right]):
+            return (row + 1 - top) / (bottom - top)
+    return 0.0
+
+
+def short_pages(pdf, pages):
+    """Pages that stop short: inside a chapter before half the text box, or a
+    chapter's last page, when the chapter began on an earlier page, holding only
+    a remnant. The cover is laid out on its own."""
+    starts = chapter_starts(page_words(pdf)) | {2}
+    problems = []
+    for page in range(2, pages + 1):
+        last = page == pages or page + 1 in starts
+        if last and page in starts:
+            continue  # a chapter of one page may be as short as it is
+        least = FILL_LAST_PAGE if last else FILL_INSIDE_CHAPTER
+        fill = content_fill(pdf, page)
+        if fill < least:
+            problems.append("p%d is filled to %.0f %% of its text box, less than %.0f %% (%s)"
+                            % (page, 100 * fill, 100 * least, "a chapter's last page" if last else "inside a chapter"))
+    return problems
 
 
 def pictures_below_ppi(pdf):
@@ -218,6 +297,7 @@ def check(pdf, language, dark, parameter_names, artefacts, data, version):
     problems += words_outside_text_area(pdf)[:5]
     problems += pictures_below_ppi(pdf)[:5]
     problems += browser_key_rows(text, language, data)
+    problems += short_pages(pdf, pages)
 
     outline = run("pdftotext", "-enc", "UTF-8", "-f", "2", "-l", "3", pdf, "-").decode("utf-8")
     for title in REQUIRED_CHAPTERS[language]:

@@ -5,6 +5,7 @@
 
 #include "editor/controls/MComboBox.h"
 #include "editor/controls/MComboBoxParameterAttachment.h"
+#include "engine/ChoiceParameter.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,14 @@ class ChoiceProcessor : public juce::AudioProcessor
 {
 public:
     ChoiceProcessor()
-        : state (
-              *this, &undo, "T596",
-              { std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "cv_t596_scale_box", 1 }, "Scale",
-                                                              juce::StringArray {
-                                                                  "ISO", "E", "F", "F#/Gb", "G", "G#/Ab", "A", "A#/Bb",
-                                                                  "B", "C", "C#/Db", "D", "D#/Eb", "MIX", "MASTER" },
-                                                              0),
-                std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "cv_t596_msdi_box", 1 }, "Matrix",
-                                                              juce::StringArray { "Stereo", "L", "R", "Mid", "Side" },
-                                                              0) })
+        : state (*this, &undo, "T596",
+                 { std::make_unique<ChoiceParameter> (juce::ParameterID { "cv_t596_scale_box", 1 }, "Scale",
+                                                      juce::StringArray { "ISO", "E", "F", "F#/Gb", "G", "G#/Ab", "A",
+                                                                          "A#/Bb", "B", "C", "C#/Db", "D", "D#/Eb",
+                                                                          "MIX", "MASTER" },
+                                                      0),
+                   std::make_unique<ChoiceParameter> (juce::ParameterID { "cv_t596_msdi_box", 1 }, "Matrix",
+                                                      juce::StringArray { "Stereo", "L", "R", "Mid", "Side" }, 0) })
     {
     }
     const juce::String getName() const override { return "choices"; }
@@ -63,6 +62,18 @@ TEST (ComboBox, MainButtonReadsOneBeforeAnyChoice)
     EXPECT_EQ (box.getMainButton().getButtonText(), "1");
     EXPECT_EQ (box.getSelectedItemIndex(), -1);
     EXPECT_EQ (box.getCurrentText(), "No ID");
+}
+
+// An open editor at rest wakes only for what it shows: the box, which does
+// nothing between clicks, keeps no timer running.
+TEST (ComboBox, RunsNoTimerAtRest)
+{
+    MComboBox box;
+    box.addItem ("A", 0);
+    box.addItem ("B", 1);
+    box.setSelectedItemIndex (1);
+    for (int id = 0; id < 16; ++id)
+        EXPECT_FALSE (box.isTimerRunning (id)) << id;
 }
 
 TEST (ComboBox, FollowsItsParameterBothWays)

@@ -3,7 +3,9 @@
 // files on disk and the state afterwards, driven by mouse and keys.
 
 #include "PresetManagerSupport.h"
+#include "presets/FavouritesSettings.h"
 #include "support/DamagedStates.h"
+#include "support/FileKinds.h"
 
 #include <filesystem>
 
@@ -359,6 +361,39 @@ TEST_F (PresetManager, ClickLoadsARowAndDoubleClickClosesTheBrowser)
     EXPECT_GE (changed, 1);
     EXPECT_FALSE (manager->isBrowserVisible());
 }
+
+#if JUCE_LINUX
+// The framework opened the settings file blocking: a pipe under its name kept
+// the preset manager (so the editor) from opening for ever, and so did a pipe
+// chosen in the list. Both are kept, the settings one renamed aside.
+TEST_F (PresetManager, PipesUnderTheSettingsOrAPresetNameNeitherWaitNorAreDeleted)
+{
+    using namespace tarvolo::test;
+    const auto settings = favouritessettings::location();
+    settings.getParentDirectory().createDirectory();
+    ASSERT_TRUE (makeFifo (settings));
+    const auto pipe = root().getChildFile ("Pipe.T596Preset");
+    ASSERT_TRUE (makeFifo (pipe));
+    const auto limit = std::chrono::milliseconds (5000);
+
+    const auto openManagerAndBrowser = [this]
+    {
+        makeManager();
+        openBrowser();
+    };
+    EXPECT_TRUE (returnsWithin (limit, openManagerAndBrowser, settings));
+    EXPECT_EQ (kindOf (settings.getSiblingFile (settings.getFileName() + ".damaged")), (mode_t) S_IFIFO);
+    const auto stateBefore = processor->getValueTreeState().copyState().toXmlString();
+
+    const int row = manager->listModel.rowOfPath (pipe.getFullPathName());
+    ASSERT_GE (row, 0);
+    const auto choosePipe = [&] { clickRow (row); };
+    EXPECT_TRUE (returnsWithin (limit, choosePipe, pipe));
+    EXPECT_EQ (alerts.joinIntoString ("\n"), "Load Preset | Couldn't read the preset file.");
+    EXPECT_EQ (processor->getValueTreeState().copyState().toXmlString(), stateBefore);
+    EXPECT_EQ (kindOf (pipe), (mode_t) S_IFIFO);
+}
+#endif
 
 TEST_F (PresetManager, UnreadablePresetIsReportedAndChangesNothing)
 {

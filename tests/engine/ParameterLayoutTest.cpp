@@ -1,5 +1,8 @@
 // The 81 host parameters as the processor publishes them in-process.
 
+#include "engine/ChoiceParameter.h"
+#include "engine/FloatParameter.h"
+#include "engine/ParameterText.h"
 #include "engine/PluginProcessor.h"
 #include "engine/SwitchParameter.h"
 #include "support/ExpectedParameters.h"
@@ -66,7 +69,7 @@ TEST_F (ParameterLayout, PublishesAllParametersInHostOrderWithNamesAndDefaults)
                 break;
             case Kind::choice:
             {
-                auto* c = dynamic_cast<juce::AudioParameterChoice*> (p);
+                auto* c = dynamic_cast<ChoiceParameter*> (p);
                 ASSERT_NE (c, nullptr);
                 EXPECT_EQ (c->choices.size(), e.numChoices);
                 EXPECT_EQ (p->getDefaultValue(), 0.0f);
@@ -74,7 +77,7 @@ TEST_F (ParameterLayout, PublishesAllParametersInHostOrderWithNamesAndDefaults)
             }
             case Kind::continuous:
             {
-                ASSERT_NE (dynamic_cast<juce::AudioParameterFloat*> (p), nullptr);
+                ASSERT_NE (dynamic_cast<FloatParameter*> (p), nullptr);
                 const auto& range = p->getNormalisableRange();
                 EXPECT_EQ (range.start, e.start);
                 EXPECT_EQ (range.end, e.end);
@@ -244,4 +247,62 @@ TEST_F (ParameterLayout, BypassIsTheHostBypassParameter)
     auto* bypass = processor.getBypassParameter();
     ASSERT_NE (bypass, nullptr);
     EXPECT_EQ (bypass->getName (100), "Bypass");
+}
+
+// The product's own float and choice parameters (which keep what a host sends
+// finite and in range) look and behave to a host exactly as the framework's
+// would for every finite value: steps, flags, label, category, version, default,
+// the value held after any value sent, and the value for a typed text.
+TEST_F (ParameterLayout, FloatAndChoiceParametersBehaveAsTheFrameworkOnesForFiniteValues)
+{
+    std::vector<float> sent;
+    for (int i = 0; i <= 200; ++i)
+        sent.push_back ((float) i / 200.0f);
+    for (float v : { 1e-7f, 0.999999f, 1.0f / 3.0f, 0.45f, 0.6f, 0.501f, 0.049f })
+        sent.push_back (v);
+    const char* const texts[] = { "6", "-3.5", "99", "432.4", "0.123", "-14", "1e30", "Side", "MIX", "x" };
+
+    for (const auto& e : expectedParameters())
+    {
+        if (e.kind == Kind::toggle)
+            continue;
+        auto& ours = param (e.id);
+        SCOPED_TRACE (e.id);
+
+        std::unique_ptr<juce::RangedAudioParameter> twin;
+        if (e.kind == Kind::continuous)
+            twin = std::make_unique<juce::AudioParameterFloat> (
+                juce::ParameterID { e.id, 1 }, e.name,
+                juce::NormalisableRange<float> (e.start, e.end, e.interval, e.skew, e.symmetricSkew), e.defaultValue,
+                juce::AudioParameterFloatAttributes()
+                    .withLabel ({})
+                    .withCategory (juce::AudioProcessorParameter::genericParameter)
+                    .withValueFromStringFunction ([] (const juce::String& t) { return ParameterText::number (t); }));
+        else
+            twin = std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { e.id, 1 }, e.name,
+                                                                 dynamic_cast<ChoiceParameter&> (ours).choices, 0);
+
+        EXPECT_EQ (ours.getNumSteps(), twin->getNumSteps());
+        EXPECT_EQ (ours.isDiscrete(), twin->isDiscrete());
+        EXPECT_EQ (ours.isBoolean(), twin->isBoolean());
+        EXPECT_EQ (ours.getLabel(), twin->getLabel());
+        EXPECT_EQ (ours.getCategory(), twin->getCategory());
+        EXPECT_EQ (ours.getVersionHint(), twin->getVersionHint());
+        EXPECT_EQ (ours.isAutomatable(), twin->isAutomatable());
+        EXPECT_EQ (ours.isMetaParameter(), twin->isMetaParameter());
+        EXPECT_EQ (ours.isOrientationInverted(), twin->isOrientationInverted());
+        EXPECT_EQ (ours.getDefaultValue(), twin->getDefaultValue());
+        EXPECT_EQ (ours.getValue(), twin->getValue());
+
+        for (float v : sent)
+        {
+            ours.setValue (v);
+            static_cast<juce::AudioProcessorParameter&> (*twin).setValue (v);
+            EXPECT_EQ (ours.getValue(), twin->getValue()) << "sent " << v;
+        }
+        for (const char* text : texts)
+        {
+            EXPECT_EQ (ours.getValueForText (text), twin->getValueForText (text)) << "\"" << text << "\"";
+        }
+    }
 }

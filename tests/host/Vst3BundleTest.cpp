@@ -11,6 +11,9 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 
 #include <cmath>
+#include <map>
+#include <iostream>
+#include <limits>
 
 using tarvolo::test::expectedParameters;
 using tarvolo::test::Kind;
@@ -353,4 +356,129 @@ TEST_F (HostedPlugin, ANewInstanceCreatesTheDefaultPresetInTheDocumentsFolder)
 #endif
     EXPECT_TRUE (documents.getChildFile ("Corvane/T596 Tarvolo/Presets/Default.T596Preset").existsAsFile())
         << documents.getFullPathName();
+}
+
+// Every parameter set by the host at a value away from any step (and some at
+// values no parameter can hold), the state saved and restored into a new
+// instance: the new instance holds every value the first one held, and plays the
+// same.
+TEST_F (HostedPlugin, EveryParameterRoundTripsThroughTheStateIntoANewInstance)
+{
+    const float awkward[] = {
+        0.45f, 0.6f, 1.0f / 3.0f, 0.999f, 1e-7f, 0.123456f, 2.0f / 3.0f, 0.501f, 0.049f, 0.7777f
+    };
+    auto& params = plugin->getParameters();
+    ASSERT_EQ (params.size(), 81);
+    for (int i = 0; i < params.size(); ++i)
+        params[i]->setValueNotifyingHost (awkward[i % 10]);
+    // Bypass stays off, so the sound depends on every other value.
+    parameterNamed ("Bypass")->setValueNotifyingHost (0.0f);
+    // And a host that sends what no parameter can hold: the gain stages that once
+    // went silent on a NaN, and a band gain, a Q, a drive and a switch.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::pair<const char*, float> illegal[] = {
+        { "MainOut", nan }, { "Eq Sat", nan }, { "Trim IN", inf },  { "Trim OUT ", -inf }, { "Voicing Sat", 1.5f },
+        { "EQ 3", -0.5f },  { "Q2 Max", nan }, { "Drive 2", 2.0f }, { "EQ4 Actv", nan },
+    };
+    for (const auto& [name, value] : illegal)
+    {
+        auto* p = parameterNamed (name);
+        ASSERT_NE (p, nullptr) << name;
+        p->setValueNotifyingHost (value);
+    }
+
+    auto render = [] (juce::AudioPluginInstance& instance)
+    {
+        instance.setProcessingPrecision (juce::AudioProcessor::doublePrecision);
+        instance.prepareToPlay (44100.0, 512);
+        juce::Random random (3);
+        juce::AudioBuffer<double> out (2, 512 * 40);
+        juce::MidiBuffer midi;
+        for (int start = 0; start < out.getNumSamples(); start += 512)
+        {
+            juce::AudioBuffer<double> block (2, 512);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int n = 0; n < 512; ++n)
+                    block.setSample (ch, n, 0.5 * (random.nextDouble() - 0.5));
+            instance.processBlock (block, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                out.copyFrom (ch, start, block, ch, 0, 512);
+        }
+        instance.releaseResources();
+        return out;
+    };
+
+    // The host hands parameter changes to the plug-in's processor with a block.
+    const auto firstSound = render (*plugin);
+    double firstEnergy = 0.0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int n = 0; n < firstSound.getNumSamples(); ++n)
+            firstEnergy += firstSound.getSample (ch, n) * firstSound.getSample (ch, n);
+    ASSERT_TRUE (std::isfinite (firstEnergy));
+    ASSERT_GT (firstEnergy, 1e-6 * firstSound.getNumSamples()); // not silent: an RMS above -60 dB
+    pumpFor (100);
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+
+    auto second = create();
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (state.getData(), (int) state.getSize());
+    pumpFor (100);
+
+    // What each instance holds, as it saves it: the host's own copy of a value is
+    // the one it sent, before the plug-in snapped it to a step.
+    auto heldValues = [] (juce::AudioPluginInstance& instance)
+    {
+        juce::MemoryBlock block;
+        instance.getStateInformation (block);
+        // The host's block wraps the plug-in's own state block, base64-encoded.
+        std::map<juce::String, juce::String> values;
+        const auto host = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+        auto* component = host != nullptr ? host->getChildByName ("IComponent") : nullptr;
+        juce::MemoryBlock own;
+        if (component == nullptr || ! own.fromBase64Encoding (component->getAllSubText()))
+            return values;
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (own.getData(), (int) own.getSize()))
+            for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+                values[child->getStringAttribute ("id")] = child->getStringAttribute ("value");
+        return values;
+    };
+    const auto before = heldValues (*plugin);
+    const auto after = heldValues (*second);
+    ASSERT_EQ (before.size(), 81u);
+
+    int equal = 0;
+    for (const auto& e : expectedParameters())
+    {
+        const auto held = before.find (e.id), restored = after.find (e.id);
+        ASSERT_NE (held, before.end()) << e.id;
+        if (restored != after.end() && restored->second == held->second)
+            ++equal;
+        else
+            ADD_FAILURE() << e.name << " held " << held->second << ", restored "
+                          << (restored != after.end() ? restored->second : juce::String ("nothing"));
+    }
+    EXPECT_EQ (equal, 81);
+
+    // The host's view of the new instance agrees with what it holds.
+    for (int i = 0; i < params.size(); ++i)
+    {
+        auto* restored = second->getParameters()[i];
+        EXPECT_EQ (restored->getCurrentValueAsText(), params[i]->getCurrentValueAsText()) << params[i]->getName (100);
+    }
+
+    const auto secondSound = render (*second);
+    double signal = 0.0, difference = 0.0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int n = 0; n < firstSound.getNumSamples(); ++n)
+        {
+            signal += firstSound.getSample (ch, n) * firstSound.getSample (ch, n);
+            const double d = firstSound.getSample (ch, n) - secondSound.getSample (ch, n);
+            difference += d * d;
+        }
+    ASSERT_GT (signal, 0.0);
+    const double relativeDb = 10.0 * std::log10 (juce::jmax (difference, 1e-300) / signal);
+    std::cout << "difference between the instances' sound: " << relativeDb << " dB" << std::endl;
+    EXPECT_LT (relativeDb, -40.0);
 }

@@ -207,6 +207,51 @@ TEST (PlatformWindows, CopyKeepsContentAndNeverReplaces)
     EXPECT_FALSE (platform::copyFile (source, juce::File()));
 }
 
+// Only a file on a disk is read, judged on the opened handle: a folder or a
+// device (NUL, which the system finds under that name in any folder) is refused
+// without reading from it, and no more than the limit plus one byte is read.
+// (juce::File cannot name the device path itself: it folds "\\.\NUL" to
+// "\\NUL".)
+TEST (PlatformWindows, OnlyRegularFilesAreReadAndNoMoreThanTheLimit)
+{
+    tarvolo::test::ScopedFreshHome home { "windows-read" };
+    const auto folder = home.folder().getChildFile ("Presets");
+    ASSERT_TRUE (folder.getChildFile ("Folder.T596Preset").createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("Small.T596Preset").replaceWithText ("0123456789"));
+
+    struct Row
+    {
+        const char* name;
+        juce::File file;
+        juce::int64 limit;
+        platform::FileRead expected;
+        size_t bytes;
+    };
+    const Row rows[] {
+        { "a regular file", folder.getChildFile ("Small.T596Preset"), 10, platform::FileRead::ok, 10 },
+        { "a regular file over the limit", folder.getChildFile ("Small.T596Preset"), 9, platform::FileRead::tooLarge,
+          0 },
+        { "nothing of that name", folder.getChildFile ("Missing.T596Preset"), 10, platform::FileRead::missing, 0 },
+        { "a folder", folder.getChildFile ("Folder.T596Preset"), 10, platform::FileRead::notRegularFile, 0 },
+        { "NUL as a name in a folder", juce::File (folder.getFullPathName() + "\\NUL"), 10,
+          platform::FileRead::notRegularFile, 0 },
+    };
+    for (const auto& row : rows)
+    {
+        juce::MemoryBlock block ("stale", 5);
+        EXPECT_EQ (platform::readRegularFile (row.file, row.limit, block), row.expected)
+            << row.name << ": " << row.file.getFullPathName();
+        EXPECT_EQ (block.getSize(), row.bytes) << row.name;
+    }
+
+    // The preset reader is this one: a folder of a preset's name reads as nothing.
+    juce::MemoryBlock block;
+    EXPECT_FALSE (readPresetFile (folder.getChildFile ("Folder.T596Preset"), block));
+    EXPECT_FALSE (readPresetFile (juce::File (folder.getFullPathName() + "\\NUL"), block));
+    EXPECT_TRUE (readPresetFile (folder.getChildFile ("Small.T596Preset"), block));
+    EXPECT_EQ (block.toString(), "0123456789");
+}
+
 TEST (PlatformWindows, PathsUseBackslashesAndTheNameHelpersReadThem)
 {
     tarvolo::test::ScopedFreshHome home { "windows-paths" };
