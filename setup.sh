@@ -10,6 +10,8 @@ cd "$(dirname "$0")"
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache git
+    # Applies cmake/patches/juce_VST3_Wrapper.patch to JUCE's VST3 wrapper.
+    patch
     juce-modules-source juce-tools
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev

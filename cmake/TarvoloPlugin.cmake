@@ -67,6 +67,10 @@ target_link_libraries(Tarvolo
     PUBLIC
         juce::juce_recommended_config_flags)
 
+# Both builds' VST3 module carries a patched copy of JUCE's VST3 wrapper.
+include(cmake/Vst3WrapperPatch.cmake)
+tarvolo_use_patched_vst3_wrapper()
+
 if(WIN32)
     include(cmake/windows/TarvoloWindows.cmake)
     tarvolo_use_stb_image_codecs()

@@ -155,9 +155,6 @@ public:
     std::atomic<bool> presetModifiedMark { false };
 
 private:
-    // Tells the host the real value of a switch it sent a fractional value.
-    SwitchAnnouncer switchAnnouncer { *this };
-
     void reportLatencyIfChanged();
     // Every parameter's current value through parameterChanged, in host order.
     void forwardAllParameters();

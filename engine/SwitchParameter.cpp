@@ -15,10 +15,7 @@ SwitchParameter::SwitchParameter (const juce::ParameterID& id, const juce::Strin
 void SwitchParameter::setValue (float newValue)
 {
     // A value that is not a number (a host's NaN) leaves the switch at its default.
-    const float snapped = std::isfinite (newValue) ? snap (newValue) : defaultValue;
-    value.store (snapped, std::memory_order_relaxed);
-    if (snapped != newValue)
-        snappedMark.store (true);
+    value.store (std::isfinite (newValue) ? snap (newValue) : defaultValue, std::memory_order_relaxed);
 }
 
 juce::String SwitchParameter::getText (float normalised, int maximumLength) const
@@ -29,24 +26,4 @@ juce::String SwitchParameter::getText (float normalised, int maximumLength) cons
 float SwitchParameter::getValueForText (const juce::String& text) const
 {
     return fromText != nullptr && fromText (text) ? 1.0f : 0.0f;
-}
-
-SwitchAnnouncer::SwitchAnnouncer (juce::AudioProcessor& processor)
-{
-    for (auto* p : processor.getParameters())
-        if (auto* s = dynamic_cast<SwitchParameter*> (p))
-            switches.add (s);
-    startTimer (intervalMs);
-}
-
-SwitchAnnouncer::~SwitchAnnouncer()
-{
-    stopTimer();
-}
-
-void SwitchAnnouncer::timerCallback()
-{
-    for (auto* s : switches)
-        if (s->takeSnappedMark())
-            s->sendValueChangedMessageToListeners (s->getValue());
 }

@@ -12,9 +12,10 @@
 // a juce::AudioParameterBool.
 //
 // Threads: setValue runs on whatever thread the host uses (the audio thread
-// included) and only stores; when it had to snap a value it marks the switch, and
-// a SwitchAnnouncer on the message thread tells the listeners (the host among
-// them) the value the switch really has.
+// included) and only stores. A host that sent a fractional value learns the one
+// the switch holds from the VST3 wrapper, which keeps the held value in its edit
+// controller and has the host read it back at once (cmake/patches/), without an
+// edit of the plug-in's own.
 class SwitchParameter final : public juce::RangedAudioParameter
 {
 public:
@@ -38,35 +39,12 @@ public:
 
     static float snap (float v) noexcept { return v >= 0.5f ? 1.0f : 0.0f; }
 
-    // True once after a value had to be snapped.
-    bool takeSnappedMark() noexcept { return snappedMark.exchange (false); }
-
 private:
     const juce::NormalisableRange<float> range { 0.0f, 1.0f, 1.0f };
     std::atomic<float> value;
-    std::atomic<bool> snappedMark { false };
     const float defaultValue;
     const ToText toText;
     const FromText fromText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SwitchParameter)
-};
-
-// Message thread: every 50 ms, announces the real value of each switch of the
-// processor that had to snap what it was sent, so a host that wrote 0.26 reads 0
-// back. Built after the processor's parameters, destroyed before them.
-class SwitchAnnouncer : private juce::Timer
-{
-public:
-    explicit SwitchAnnouncer (juce::AudioProcessor& processor);
-    ~SwitchAnnouncer() override;
-
-    static constexpr int intervalMs = 50;
-
-private:
-    void timerCallback() override;
-
-    juce::Array<SwitchParameter*> switches;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SwitchAnnouncer)
 };

@@ -330,7 +330,7 @@ TEST_F (HostedPlugin, SwitchesHoldExactlyZeroOrOneAndRestoreExactly)
         switches[i]->setValue (saved[i] >= 0.5f ? 0.3f : 0.8f);
     pumpUntil ([&] { return switches[0]->getValue() == 1.0f - saved[0]; });
     plugin->setStateInformation (state.getData(), (int) state.getSize());
-    pumpFor (4 * SwitchAnnouncer::intervalMs); // nothing announced later may undo the restore
+    pumpFor (200); // nothing delivered later may undo the restore
     for (size_t i = 0; i < switches.size(); ++i)
         EXPECT_EQ (switches[i]->getValue(), saved[i]) << switches[i]->getName (100);
 }
