@@ -299,7 +299,10 @@ void SubProcessor::processEqualiser (double* const* ch, int numChannels, int n, 
 void SubProcessor::processBypassed (juce::AudioBuffer<double>& buffer) noexcept
 {
     oversampling.getDelayLine().processBuffer (buffer);
-    driveStage.skipUnheardBlock();
+    // An empty block (hosts send them to deliver parameter changes) is no gap in
+    // the sound: the make-up keeps gliding as if it had not come.
+    if (buffer.getNumSamples() > 0)
+        driveStage.skipUnheardBlock();
 }
 
 namespace

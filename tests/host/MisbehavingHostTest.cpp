@@ -16,9 +16,8 @@
 //   with the square of its level: measured on the engine, 1.5e-3 of the output at
 //   peaks of 0.5, 1.5e-5 at 0.05. This signal peaks below 0.1 at the saturators;
 //   the differences measured here are at most 3e-6, and 1e-5 is the bound.
-// - An empty block goes the bypass way, which the drive stage counts as a block
-//   it did not hear: the next block takes its own make-up at once instead of
-//   gliding from the last one's. Same bound (measured: 7e-7).
+// - An empty block is no gap in the sound: the make-up glides on as if it had
+//   not come, so blocks of 64 with empty ones between are equal to the bit.
 // - Re-activated at another rate, the sine saturators' DC removers keep their
 //   state through the prepare (by design: a prepare does not touch them); it
 //   decays at 25 Hz and is down to about 1e-10 after the warm-up: bound 1e-8.
@@ -166,7 +165,7 @@ struct HostCase
 const HostCase hostCases[] = {
     { "blocks of 512 after a prepare of 64", prepare64, 44100.0, { 512 }, exact },
     { "blocks of 4096 after a prepare of 64", prepare64, 44100.0, { 4096 }, exact },
-    { "empty blocks between blocks of 64 and 1024", prepare64, 44100.0, { 0, 64, 0, 0, 1024, 0 }, makeUpTolerance },
+    { "empty blocks between blocks of 64 and 1024", prepare64, 44100.0, { 0, 64, 0, 0, 1024, 0 }, exact },
     { "blocks of 65 after a prepare of 64", prepare64, 44100.0, { 65 }, makeUpTolerance },
     { "blocks of 100 after a prepare of 64", prepare64, 44100.0, { 100 }, makeUpTolerance },
     { "sizes 3000, 0, 1 and 200 after a prepare of 64", prepare64, 44100.0, { 3000, 0, 1, 200 }, makeUpTolerance },
