@@ -64,18 +64,28 @@ TEST_F (EditorLifecycle, MenuResultArrivingAfterTheEditorClosedDoesNothing)
     OpenEditor editor (processor);
     editor->setBoundsConstrained ({ 20, 20, 1862, 978 });
     pump (30);
-    auto* window = openMenuThroughButton (*editor, mouse);
-    ASSERT_NE (window, nullptr);
-    juce::Component* item = nullptr;
-    for (auto* candidate : menuItems (*window))
-        if (menuItemText (*candidate) == "Set Default Size")
-            item = candidate;
-    ASSERT_NE (item, nullptr);
-    juce::Desktop::setMousePosition (item->localPointToGlobal (centreOf (*item)).roundToInt());
-    mouse.move (*item, centreOf (*item));
-    pump (300);
-    mouse.press (*item, centreOf (*item));
-    pump (60);
+    // A loaded machine can let the menu close by itself while the pointer rests
+    // on it (its window then deletes the item): open it again, a few times.
+    juce::Component::SafePointer<juce::Component> item;
+    for (int attempt = 0; attempt < 4 && item == nullptr; ++attempt)
+    {
+        auto* window = openMenuThroughButton (*editor, mouse);
+        if (window == nullptr)
+            continue;
+        for (auto* candidate : menuItems (*window))
+            if (menuItemText (*candidate) == "Set Default Size")
+                item = candidate;
+        if (item == nullptr)
+            continue;
+        juce::Desktop::setMousePosition (item->localPointToGlobal (centreOf (*item)).roundToInt());
+        mouse.move (*item, centreOf (*item));
+        pump (300);
+        if (item == nullptr)
+            continue;
+        mouse.press (*item, centreOf (*item));
+        pump (60);
+    }
+    ASSERT_NE (item.getComponent(), nullptr);
     mouse.release (*item, centreOf (*item)); // the popup picks the item here
     editor.close();                          // before the result is delivered
     pump (300);

@@ -352,7 +352,9 @@ TEST (ThreadHandOver, AutomationSavesAndSettingsWhileAudioRuns)
         [&]
         {
             juce::MidiBuffer midi;
-            for (int i = 0; i < 600; ++i)
+            // At least 600 blocks, and on until the saver has saved a few times
+            // (a fast engine can be through 600 before that thread first runs).
+            for (int i = 0; i < 600 || (saves.load() < 5 && i < 600000); ++i)
             {
                 auto block = makeBlock (256, i * 256);
                 p->processBlock (block, midi);
