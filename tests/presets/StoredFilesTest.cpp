@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -150,5 +153,47 @@ TEST_F (StoredFiles, OnlyRegularFilesAreReadAndNothingElseIsWaitedOnOrDeleted)
         removeAnyKind (settingsFile());
         removeAnyKind (home.folder().getChildFile ("elsewhere"));
     }
+}
+
+// A preset that another program keeps writing to while it is read (a download,
+// a sync tool): the read takes at most the limit and one byte, whatever the file
+// grows to, and returns; what it keeps is never more than the limit.
+TEST_F (StoredFiles, AFileThatGrowsWhileItIsReadIsReadWithinTheLimit)
+{
+    using namespace tarvolo::test;
+    const auto preset = root().getChildFile ("Growing.T596Preset");
+    ASSERT_TRUE (preset.replaceWithText ("start"));
+
+    std::atomic<bool> stop { false };
+    std::atomic<juce::int64> written { 0 };
+    std::thread writer (
+        [&]
+        {
+            const std::vector<char> chunk (1 << 20, 'x');
+            const int fd = ::open (pathOf (preset).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            // Up to four times the limit, then the file stops growing.
+            while (fd >= 0 && ! stop.load() && written.load() < 4 * maxPresetFileSize)
+                if (const auto n = ::write (fd, chunk.data(), chunk.size()); n > 0)
+                    written += n;
+            if (fd >= 0)
+                ::close (fd);
+        });
+
+    // Read while the file crosses the limit: a reader that trusts the size it
+    // saw before reading reads on for as long as the writer keeps up.
+    while (written.load() < maxPresetFileSize - (4 << 20))
+        std::this_thread::yield();
+    for (int round = 0; round < 8; ++round)
+    {
+        juce::MemoryBlock block;
+        bool read = false;
+        EXPECT_TRUE (returnsWithin (
+            std::chrono::milliseconds (5000), [&] { read = readPresetFile (preset, block); }, preset));
+        EXPECT_LE ((juce::int64) block.getSize(), maxPresetFileSize);
+        EXPECT_TRUE (read || block.getSize() == 0u);
+    }
+    stop = true;
+    writer.join();
+    EXPECT_GT (written.load(), 0);
 }
 #endif
