@@ -76,7 +76,10 @@ bool safeToRead (const juce::File& file)
     juce::MemoryBlock text;
     switch (platform::readRegularFile (file, maxFileSize, text))
     {
-        case platform::FileRead::missing: return true;
+        case platform::FileRead::missing:
+            // A link that leads nowhere is no settings file either: kept aside,
+            // so the next save writes a file of ours in its place.
+            return ! platform::getFileAttributes (file).isLink || platform::setAsideAsDamaged (file);
         case platform::FileRead::unreadable: return false;
         case platform::FileRead::ok:
             if (text.isEmpty() || strictxml::parse (static_cast<const char*> (text.getData()), text.getSize()))
@@ -85,7 +88,7 @@ bool safeToRead (const juce::File& file)
         case platform::FileRead::notRegularFile:
         case platform::FileRead::tooLarge: break;
     }
-    return file.moveFileTo (file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling (false));
+    return platform::setAsideAsDamaged (file);
 }
 } // namespace
 

@@ -51,8 +51,9 @@ bool moveAside (const juce::File& file)
     juce::MemoryBlock none;
     if (platform::readRegularFile (file, 0, none) == platform::FileRead::ok)
         return file.deleteFile();
-    const auto aside = file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling (false);
-    return file.moveFileTo (aside);
+    // Renamed as it is: a pipe, a device, a folder or a link (even one that leads
+    // nowhere, which the framework's move would not touch) keeps what it was.
+    return platform::setAsideAsDamaged (file);
 }
 
 // Writes through a hidden temporary file that replaces the target only when complete.

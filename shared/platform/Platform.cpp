@@ -146,6 +146,18 @@ void setDocumentLauncherOverride (DocumentLauncher launcher)
     const std::lock_guard<std::mutex> guard (overrideLock);
     launcherOverride = std::move (launcher);
 }
+bool setAsideAsDamaged (const juce::File& file)
+{
+    const auto taken = [] (const juce::File& f)
+    {
+        const auto a = getFileAttributes (f);
+        return a.exists || a.isLink; // a link that leads nowhere takes its name too
+    };
+    auto aside = file.getSiblingFile (file.getFileName() + ".damaged");
+    for (int n = 2; taken (aside) && n < 10000; ++n)
+        aside = file.getSiblingFile (file.getFileName() + juce::String (n) + ".damaged");
+    return renameEntry (file, aside);
+}
 } // namespace platform
 
 #if JUCE_WINDOWS

@@ -55,6 +55,21 @@ FileRead readRegularFile (const juce::File& file, juce::int64 limit, juce::Memor
 // Copies a file; never replaces an existing target. True on success.
 bool copyFile (const juce::File& source, const juce::File& target);
 
+// Gives the directory entry source the name target, whatever it is (a link, even
+// one that leads nowhere, is renamed itself, not what it points at); never
+// replaces an existing entry of that name. True on success.
+bool renameEntry (const juce::File& source, const juce::File& target);
+
+// Keeps a damaged entry beside itself under a name that nothing reads: the name
+// with ".damaged" added, or with 2, 3 ... before that when such a name is taken.
+// The entry is renamed as it is, whatever it is. True on success.
+bool setAsideAsDamaged (const juce::File& file);
+
+// Keeps a damaged entry beside itself under a name that nothing reads: the name
+// with ".damaged" added, or with 2, 3 ... before that when such a name is taken.
+// The entry is renamed as it is, whatever it is. True on success.
+bool setAsideAsDamaged (const juce::File& file);
+
 // The last element of a path written with either separator.
 juce::String fileNameOf (const juce::String& path);
 juce::String fileNameWithoutExtensionOf (const juce::String& path);

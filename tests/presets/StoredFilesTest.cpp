@@ -108,6 +108,9 @@ TEST_F (StoredFiles, OnlyRegularFilesAreReadAndNothingElseIsWaitedOnOrDeleted)
           } },
         { "a file larger than the limit", [] (const juce::File& f) { return makeSparse (f, maxPresetFileSize + 1); } },
         { "a link to /dev/zero", [] (const juce::File& f) { return makeLinkTo ("/dev/zero", f); } },
+        { "a link that leads nowhere",
+          [this] (const juce::File& f)
+          { return makeLinkTo (pathOf (home.folder().getChildFile ("gone")).c_str(), f); } },
     };
     const auto limit = std::chrono::milliseconds (5000);
 
