@@ -787,6 +787,14 @@ void PluginGUI::timerCallback (int timerID)
     if (timerID != refreshTimer)
         return;
 
+    // The band bars' analyser, while its bars are hidden, drains on this tick
+    // instead of waking the message thread with a timer of its own.
+    if (++ticksSinceIdleDrain >= SpectAnalyserComponent::idleDrainTicks)
+    {
+        ticksSinceIdleDrain = 0;
+        eqPage.spectrumPanel.getAnalyser().drainWhileIdle();
+    }
+
     // Display changes reach the host as a change of "InfoDump".
     if (processor->guiRefreshPending.exchange (false))
         infoDumpToggle.triggerClick();

@@ -153,6 +153,9 @@ public:
     // True when the panel was built for a bus with more than one channel.
     const bool hasMatrix;
 
+    // Refresh ticks since the band bars' analyser last drained while idle.
+    int ticksSinceIdleDrain = 0;
+
 private:
     void setupSlider (juce::Slider& slider, LAFs::SliderLAF& look);
     void setupToggle (juce::Button& toggle, LAFs::ButtonLAF& look, bool clickNow);

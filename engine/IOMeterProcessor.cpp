@@ -3,6 +3,8 @@
 #include "engine/dsp/FiniteGuard.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -49,6 +51,48 @@ double IOMeterProcessor::toDecibels (double x) noexcept
     return juce::jmax (silenceLevel, 20.0 * std::log10 (juce::jmin (x, std::numeric_limits<double>::max())));
 }
 
+float IOMeterProcessor::toDecibelsAsFloat (double x) noexcept
+{
+    // Silence, non-numbers and levels far outside the meter's range take the
+    // exact path (the first of them at the cost of one comparison).
+    if (! (x > 1.0e-6 && x < 1.0e300))
+        return (float) toDecibels (x);
+
+    // x = m 2^e with m in [sqrt(1/2), sqrt(2)); ln m = 2 atanh (s), s = (m - 1) / (m + 1),
+    // |s| < 0.172, summed to s^13: the series' remainder is below 5e-13, and the
+    // rounding of the few operations below 1e-11 dB for any level in range.
+    std::uint64_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    int exponent = (int) ((bits >> 52) & 0x7ff) - 1023;
+    bits = (bits & 0x000fffffffffffffull) | 0x3ff0000000000000ull;
+    double m;
+    std::memcpy (&m, &bits, sizeof (m));
+    if (m > 1.4142135623730951)
+    {
+        m *= 0.5;
+        ++exponent;
+    }
+    const double s = (m - 1.0) / (m + 1.0);
+    const double s2 = s * s;
+    const double series = 1.0 +
+        s2 *
+            (1.0 / 3.0 +
+             s2 * (1.0 / 5.0 + s2 * (1.0 / 7.0 + s2 * (1.0 / 9.0 + s2 * (1.0 / 11.0 + s2 * (1.0 / 13.0))))));
+    constexpr double decibelsPerNeper = 8.6858896380650365530;  // 20 / ln 10
+    constexpr double decibelsPerOctave = 6.0205999132796239042; // 20 log10 2
+    const double approx = (2.0 * decibelsPerNeper) * s * series + decibelsPerOctave * (double) exponent;
+
+    // Both the true level and the library's lie within the margin of approx: when
+    // every number there rounds to one float, that float is the exact path's.
+    constexpr double margin = 1.0e-9;
+    if (approx + margin < silenceLevel)
+        return (float) silenceLevel;
+    const float below = (float) (approx - margin);
+    if (approx - margin > silenceLevel && below == (float) (approx + margin))
+        return below;
+    return (float) toDecibels (x);
+}
+
 void IOMeterProcessor::recoverIfNotFinite() noexcept
 {
     for (int s = 0; s < numSlots; ++s)
@@ -77,7 +121,7 @@ void IOMeterProcessor::measureRms (const juce::AudioBuffer<double>& block, int r
     auto& history = rmsHistory[(size_t) slot];
     for (int i = 0; i < historyLength - 1; ++i)
         history[(size_t) i] = history[(size_t) i + 1];
-    history[(size_t) historyLength - 1] = (float) toDecibels (x);
+    history[(size_t) historyLength - 1] = toDecibelsAsFloat (x);
 
     float sum = 0.0f;
     for (int i = 0; i < historyLength; ++i)

@@ -61,6 +61,9 @@ public:
     const float floorLevel = -60.0f;
 
     static double toDecibels (double x) noexcept;
+    // (float) toDecibels (x), to the bit, without the library logarithm for most
+    // levels: the RMS history keeps floats, four of them per block.
+    static float toDecibelsAsFloat (double x) noexcept;
 
 private:
     void measure (const juce::AudioBuffer<double>& block, Slot firstSlot) noexcept;

@@ -42,26 +42,23 @@ void SpectAnalyserComponent::setActive (bool shouldBeActive)
         if (engine.pull() || arrivedWhileIdle)
             engine.computeMagnitudes (SpectrumAnalyser::displayFloorDb, (float) analysisRate());
         arrivedWhileIdle = false;
-        if (isTimerRunning())
+        if (isTimerRunning() || timerStoppedWhileIdle)
             startTimer (intervalMs);
+        timerStoppedWhileIdle = false;
     }
 }
 
-void SpectAnalyserComponent::timerCallback()
+void SpectAnalyserComponent::drainWhileIdle()
 {
     if (active)
-    {
-        engine.pullAndAnalyse (analysisRate());
-    }
-    else
-    {
-        if (engine.pull())
-            arrivedWhileIdle = true;
-        // Slowed down from a tick, so the slower ticks stay on the 16 ms grid.
-        if (getTimerInterval() != idleIntervalMs)
-            startTimer (idleIntervalMs);
-    }
+        return;
+    if (engine.pull())
+        arrivedWhileIdle = true;
+    followOrder();
+}
 
+void SpectAnalyserComponent::followOrder()
+{
     // A new size takes effect after this tick's pull; its levels start at the floor.
     const int wanted = processor.fftOrder.load();
     if (wanted != engine.getOrder())
@@ -69,4 +66,22 @@ void SpectAnalyserComponent::timerCallback()
         engine.setOrder (wanted);
         arrivedWhileIdle = false;
     }
+}
+
+void SpectAnalyserComponent::timerCallback()
+{
+    if (! active)
+    {
+        // The panel's tick drains from here on (drainWhileIdle): no wake-up of its own.
+        if (isTimerRunning())
+        {
+            stopTimer();
+            timerStoppedWhileIdle = true;
+        }
+        drainWhileIdle();
+        return;
+    }
+
+    engine.pullAndAnalyse (analysisRate());
+    followOrder();
 }

@@ -11,9 +11,10 @@ class PluginProcessor;
 // drains the processor's analyser FIFO and analyses the newest window, and
 // follows the FFT size the processor derived from the host's block size. It is
 // the FIFO's reader from its construction on and drops what was queued before.
-// While its bars are not on screen (setActive) it only drains the FIFO, every
-// sixth tick; when they are shown again it analyses what arrived at once and
-// ticks every 16 ms again.
+// While its bars are not on screen (setActive) it stops its own timer and only
+// drains the FIFO when the panel's tick asks (drainWhileIdle, every 90 ms), so an
+// editor at rest has no wake-up for it; when the bars are shown again it analyses
+// what arrived at once and ticks every 16 ms again.
 class SpectAnalyserComponent : public juce::Component,
                                public juce::AudioProcessorParameter::Listener,
                                public juce::Timer
@@ -21,8 +22,8 @@ class SpectAnalyserComponent : public juce::Component,
 public:
     static constexpr int intervalMs = 16;
     // While the bars are not on screen, the FIFO (more than five seconds of audio)
-    // is drained every sixth tick.
-    static constexpr int idleIntervalMs = 6 * intervalMs;
+    // is drained on every third of the panel's 30 ms ticks.
+    static constexpr int idleDrainTicks = 3;
 
     SpectAnalyserComponent (PluginProcessor& processor, AnalyserFifo* fifo);
     ~SpectAnalyserComponent() override;
@@ -38,15 +39,20 @@ public:
     SpectrumAnalyser& getEngine() noexcept { return engine; }
 
     void setActive (bool shouldBeActive);
+    // Message thread, from the panel's tick: while not active, drains the FIFO and
+    // follows the FFT size (what the own tick did while idle); otherwise nothing.
+    void drainWhileIdle();
     bool isActive() const noexcept { return active; }
 
 private:
     double analysisRate() const noexcept;
+    void followOrder();
 
     PluginProcessor& processor;
     SpectrumAnalyser engine;
     bool active = true;
     bool arrivedWhileIdle = false;
+    bool timerStoppedWhileIdle = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectAnalyserComponent)
 };

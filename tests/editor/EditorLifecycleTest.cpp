@@ -154,3 +154,36 @@ TEST_F (EditorLifecycle, ScreenshotsOfTheWholeEditorWithAudioRunning)
     }
     EXPECT_GT (audio.blocks(), 50);
 }
+
+// While the band bars are hidden (Drive page) their analyser has no timer of its
+// own, which would wake an editor at rest; the panel's 30 ms tick drains the
+// analyser queue instead, and showing the bars again restarts the 16 ms tick.
+TEST_F (EditorLifecycle, HiddenBandBarsDrainTheQueueOnThePanelTickWithoutATimerOfTheirOwn)
+{
+    OpenEditor editor (processor);
+    auto& panel = editor->mainPanel;
+    auto& analyser = panel.eqPage.spectrumPanel.getAnalyser();
+    panel.pageSelector.setValue (1, juce::sendNotificationSync);
+    ASSERT_FALSE (analyser.isActive());
+
+    analyser.timerCallback();
+    EXPECT_FALSE (analyser.isTimerRunning());
+
+    // No audio thread runs here: the test stands in for it as the only producer.
+    const std::vector<float> block (256, 0.25f);
+    for (int i = 0; i < 4; ++i)
+        processor.analyserFifo.push (block.data(), (int) block.size());
+    ASSERT_GT (processor.analyserFifo.getNumReady(), 0);
+    for (int i = 0; i < SpectAnalyserComponent::idleDrainTicks; ++i)
+        panel.timerCallback (PluginGUI::refreshTimer);
+    EXPECT_EQ (processor.analyserFifo.getNumReady(), 0);
+    EXPECT_FALSE (analyser.isTimerRunning());
+
+    panel.pageSelector.setValue (0, juce::sendNotificationSync);
+    if (panel.eqPage.spectrumPanel.isVisible())
+    {
+        EXPECT_TRUE (analyser.isActive());
+        EXPECT_TRUE (analyser.isTimerRunning());
+        EXPECT_EQ (analyser.getTimerInterval(), SpectAnalyserComponent::intervalMs);
+    }
+}

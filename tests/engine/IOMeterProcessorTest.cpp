@@ -1,6 +1,9 @@
 #include "engine/IOMeterProcessor.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -83,4 +86,61 @@ TEST (IOMeter, ReadsHoldTheMaximumAndRepeatWithoutNewBlocks)
 
     // Never measured: the construction value of the last reading.
     EXPECT_FLOAT_EQ (m.takeRms (IOMeterProcessor::outputLeft), -90.0f);
+}
+
+// The RMS history's levels come from a shortcut past the library logarithm: every
+// level must be the float the exact conversion gives, to the bit, at the edges of
+// the range (silence floor, non-numbers, huge and denormal levels, exact powers
+// of ten and two, where a result sits on or next to a float boundary) and on a
+// dense sweep over the meter's whole range.
+TEST (IOMeter, FastDecibelsAreTheExactConversionsFloat)
+{
+    const auto check = [] (double x)
+    {
+        const float exact = (float) IOMeterProcessor::toDecibels (x);
+        const float fast = IOMeterProcessor::toDecibelsAsFloat (x);
+        std::uint32_t a, b;
+        std::memcpy (&a, &exact, sizeof (a));
+        std::memcpy (&b, &fast, sizeof (b));
+        return a == b;
+    };
+
+    const double table[] = { 0.0,
+                             -1.0,
+                             std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::min(),
+                             1.0e-6,
+                             1.0e-5,
+                             std::nextafter (1.0e-5, 0.0),
+                             std::nextafter (1.0e-5, 1.0),
+                             1.0e-3,
+                             0.1,
+                             0.5,
+                             std::sqrt (0.5),
+                             std::nextafter (std::sqrt (2.0), 0.0),
+                             std::sqrt (2.0),
+                             std::nextafter (1.0, 0.0),
+                             1.0,
+                             std::nextafter (1.0, 2.0),
+                             2.0,
+                             10.0,
+                             1.0e299,
+                             1.0e300 };
+    for (double x : table)
+        EXPECT_TRUE (check (x)) << x;
+
+    // Five million levels spaced evenly in dB from -110 to +20 dB, each nudged a
+    // few ulps either way, so many land within a hair of a float boundary.
+    int mismatches = 0;
+    const int steps = 5'000'000;
+    for (int i = 0; i <= steps; ++i)
+    {
+        const double x = std::pow (10.0, (-110.0 + 130.0 * (double) i / steps) / 20.0);
+        for (double y : { x, std::nextafter (x, 0.0), std::nextafter (x, 2.0) })
+            mismatches += check (y) ? 0 : 1;
+    }
+    EXPECT_EQ (mismatches, 0);
 }
