@@ -7,6 +7,7 @@
 
 #include "editor/controls/MComboBox.h"
 #include "shared/Identifiers.h"
+#include "support/DamagedStates.h"
 #include "support/ExpectedParameters.h"
 #include "support/TestEnvironment.h"
 
@@ -22,12 +23,7 @@ namespace
 {
 juce::MemoryBlock blockOf (const juce::String& xml)
 {
-    juce::MemoryOutputStream out;
-    out.write ("VC2!", 4);
-    out.writeInt ((int) xml.getNumBytesAsUTF8());
-    out << xml;
-    out.writeByte (0);
-    return out.getMemoryBlock();
+    return stateBlockOf (xml.toStdString());
 }
 
 // Every parameter as a PARAM child at "nan", then as an unknown element and last

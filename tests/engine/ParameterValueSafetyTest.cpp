@@ -6,6 +6,7 @@
 #include "engine/PluginProcessor.h"
 #include "support/AllocationCounter.h"
 #include "engine/EngineTestSupport.h"
+#include "support/DamagedStates.h"
 #include "support/ExpectedParameters.h"
 #include "support/TestEnvironment.h"
 
@@ -47,12 +48,7 @@ const char* nameOf (Placement p)
 
 juce::MemoryBlock blockOf (const juce::String& xml)
 {
-    juce::MemoryOutputStream out;
-    out.write ("VC2!", 4);
-    out.writeInt ((int) xml.getNumBytesAsUTF8());
-    out << xml;
-    out.writeByte (0);
-    return out.getMemoryBlock();
+    return tarvolo::test::stateBlockOf (xml.toStdString());
 }
 
 // A state in which every one of the 81 parameters carries the text bad.

@@ -1,19 +1,9 @@
 #include "Framing.h"
 
+#include "StateMutator.h"
+
 namespace tarvolo::fuzz
 {
-namespace
-{
-void writeLength (juce::MemoryBlock& b, juce::uint32 length)
-{
-    if (b.getSize() < 8)
-        return;
-    auto* p = static_cast<juce::uint8*> (b.getData()) + 4;
-    for (int i = 0; i < 4; ++i)
-        p[i] = (juce::uint8) ((length >> (8 * i)) & 0xff);
-}
-} // namespace
-
 juce::MemoryBlock packStateBlock (const std::string& text)
 {
     juce::MemoryBlock b;

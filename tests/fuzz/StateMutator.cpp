@@ -11,15 +11,6 @@ juce::uint32 readLength (const juce::MemoryBlock& b)
     return b.getSize() >= 8 ? juce::ByteOrder::littleEndianInt (static_cast<const char*> (b.getData()) + 4) : 0u;
 }
 
-void writeLength (juce::MemoryBlock& b, juce::uint32 length)
-{
-    if (b.getSize() < 8)
-        return;
-    auto* p = static_cast<juce::uint8*> (b.getData()) + 4;
-    for (int i = 0; i < 4; ++i)
-        p[i] = (juce::uint8) ((length >> (8 * i)) & 0xff);
-}
-
 std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& b)
 {
     const auto length = (size_t) juce::jmin<juce::uint32> (readLength (b), (juce::uint32) b.getSize() - 8);
@@ -37,6 +28,15 @@ const char* const settingKeys[] {
     "cv_t596_tooltip_btn", "cv_t596_backupminq3",    "cv_t596_backupmaxq9",
 };
 } // namespace
+
+void writeLength (juce::MemoryBlock& b, juce::uint32 length)
+{
+    if (b.getSize() < 8)
+        return;
+    auto* p = static_cast<juce::uint8*> (b.getData()) + 4;
+    for (int i = 0; i < 4; ++i)
+        p[i] = (juce::uint8) ((length >> (8 * i)) & 0xff);
+}
 
 StateMutator::StateMutator (juce::int64 seed, std::vector<juce::MemoryBlock> c, juce::String outsideTarget)
     : random (seed),

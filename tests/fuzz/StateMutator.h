@@ -42,4 +42,6 @@ private:
     juce::String outside;
     juce::String kind;
 };
+// Writes a state block's length field (little-endian, bytes 4 to 7).
+void writeLength (juce::MemoryBlock& b, juce::uint32 length);
 } // namespace tarvolo::fuzz

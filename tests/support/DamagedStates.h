@@ -8,23 +8,6 @@
 
 namespace tarvolo::test
 {
-// A valid state block with `levels` settings entries nested inside each other
-// before the root's end: far deeper than any state when levels is large.
-inline juce::MemoryBlock nestedDeep (const juce::MemoryBlock& validBlock, int levels)
-{
-    auto xml =
-        juce::String::fromUTF8 (static_cast<const char*> (validBlock.getData()) + 8, (int) validBlock.getSize() - 9);
-    const int at = xml.lastIndexOf ("</");
-    xml = xml.substring (0, at) + juce::String::repeatedString ("<EXTRA>", levels) +
-        juce::String::repeatedString ("</EXTRA>", levels) + xml.substring (at);
-
-    juce::MemoryOutputStream out;
-    out.write ("VC2!", 4);
-    out.writeInt ((int) xml.getNumBytesAsUTF8());
-    out << xml;
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
 inline std::string repeatedText (const std::string& s, int n)
 {
     std::string out;
@@ -45,6 +28,17 @@ inline juce::MemoryBlock stateBlockOf (const std::string& text)
     return out.getMemoryBlock();
 }
 
+// A valid state block with `levels` settings entries nested inside each other
+// before the root's end: far deeper than any state when levels is large.
+inline juce::MemoryBlock nestedDeep (const juce::MemoryBlock& validBlock, int levels)
+{
+    auto xml =
+        juce::String::fromUTF8 (static_cast<const char*> (validBlock.getData()) + 8, (int) validBlock.getSize() - 9);
+    const int at = xml.lastIndexOf ("</");
+    xml = xml.substring (0, at) + juce::String::repeatedString ("<EXTRA>", levels) +
+        juce::String::repeatedString ("</EXTRA>", levels) + xml.substring (at);
+    return stateBlockOf (xml.toStdString());
+}
 // XML texts nested levels deep in three ways that a depth count made on the raw
 // bytes missed, while the framework's parser recursed once per level (about
 // 30,000 levels ran it out of stack): a '<' in an overlong form that its
